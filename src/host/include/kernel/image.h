@@ -1,0 +1,57 @@
+// Loaded images (add-ons) and their symbols.
+#ifndef _IMAGE_H
+#define _IMAGE_H
+
+#include <OS.h>
+#include <limits.h>
+#include <sys/types.h>
+
+#ifndef MAXPATHLEN
+#define MAXPATHLEN 1024
+#endif
+
+typedef int32 image_id;
+
+typedef enum {
+	B_APP_IMAGE = 1,
+	B_LIBRARY_IMAGE,
+	B_ADD_ON_IMAGE,
+	B_SYSTEM_IMAGE
+} image_type;
+
+typedef struct {
+	image_id id;
+	image_type type;
+	int32 sequence;
+	int32 init_order;
+	void* init_routine;
+	void* term_routine;
+	dev_t device;
+	ino_t node;
+	char name[MAXPATHLEN]; // the path of the image's file
+	void* text;
+	void* data;
+	int32 text_size;
+	int32 data_size;
+} image_info;
+
+#define B_SYMBOL_TYPE_DATA 0x1
+#define B_SYMBOL_TYPE_TEXT 0x2
+#define B_SYMBOL_TYPE_ANY 0x5
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Loads the image at path; a positive id on success, a negative error otherwise.
+image_id load_add_on(const char* path);
+status_t unload_add_on(image_id image);
+status_t get_image_symbol(image_id image, const char* name, int32 symbolType, void** location);
+// Fails with B_BAD_IMAGE_ID for an id that is not a loaded image.
+status_t get_image_info(image_id image, image_info* info);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif // _IMAGE_H

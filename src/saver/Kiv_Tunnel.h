@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "TunnelMotion.h"
+#include "Tunnel.h"
 
 class BBitmap;
 class BSlider;

@@ -281,7 +281,8 @@ Kiv_SS::tunnel(BView* view)
 {
 	::tunnel::Geometry geometry = textureGeometry();
 	int shift = pixelShift(fColorSpace);
-	if (shift >= 0 && fFrameBitmap != NULL && fAngleMap != NULL && ::tunnel::fits(geometry)) {
+	if (shift >= 0 && fScreenBitmap != NULL && fFrameBitmap != NULL && fAngleMap != NULL
+		&& ::tunnel::fits(geometry)) {
 		uint32 pixelCount = uint32(::tunnel::pixelCount(geometry));
 		size_t srcPixels = size_t(fScreenBitmap->BitsLength()) >> shift;
 		size_t dstPixels = size_t(fFrameBitmap->BitsLength()) >> shift;

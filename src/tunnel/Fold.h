@@ -1,0 +1,18 @@
+#ifndef TUNNEL_FOLD_H
+#define TUNNEL_FOLD_H
+
+#include "Geometry.h"
+
+#include <cstdint>
+
+namespace tunnel {
+
+// Folds each pixel's (column, row) pair into its first-frame source index
+// (R * depth + angle) mod N, the non-negative remainder, written over angle[]. The texture is read
+// as one run of N pixels, so this position alone says which pixel is shown. depth[] is left as
+// it was. Does nothing when !fits(g), when N is 0, or when a table is null.
+void foldTables(Geometry g, int32_t* angle, const int32_t* depth);
+
+} // namespace tunnel
+
+#endif

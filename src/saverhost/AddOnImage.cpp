@@ -1,0 +1,101 @@
+#include "AddOnImage.h"
+
+#include "Failure.h"
+
+#include <Message.h>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace saverhost {
+
+namespace {
+
+constexpr const char* kEntryName = "instantiate_screen_saver";
+
+void
+checkFile(const std::filesystem::path& path)
+{
+	struct stat facts = {};
+	if (::stat(path.c_str(), &facts) != 0) {
+		if (errno == ENOENT)
+			throw Failure(path.string() + ": no such add-on file");
+		throw Failure(path.string() + ": cannot open the add-on: " + systemError(errno));
+	}
+	if (S_ISDIR(facts.st_mode))
+		throw Failure(path.string() + ": is a folder, not an add-on image");
+	if (::access(path.c_str(), R_OK) != 0)
+		throw Failure(path.string() + ": cannot open the add-on: " + systemError(errno));
+}
+
+// Why the dynamic loader refuses the file, in its own words without the path it repeats.
+std::string
+loaderReason(const std::filesystem::path& path)
+{
+	void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+	if (handle != nullptr) {
+		::dlclose(handle);
+		return "";
+	}
+	std::string reason = ::dlerror();
+	const std::string prefix = path.string() + ": ";
+	if (reason.compare(0, prefix.size(), prefix) == 0)
+		reason.erase(0, prefix.size());
+	return reason;
+}
+
+} // namespace
+
+AddOnImage::AddOnImage(std::filesystem::path path)
+	:
+	fPath(std::move(path))
+{
+	checkFile(fPath);
+	fImage = load_add_on(fPath.c_str());
+	if (fImage < 0) {
+		const std::string reason = loaderReason(fPath);
+		throw Failure(fPath.string() + ": not a loadable add-on image"
+			+ (reason.empty() ? std::string() : " (" + reason + ")"));
+	}
+	void* entry = nullptr;
+	if (get_image_symbol(fImage, kEntryName, B_SYMBOL_TYPE_TEXT, &entry) != B_OK
+		|| entry == nullptr) {
+		unload_add_on(fImage);
+		throw Failure(fPath.string() + ": not a screen-saver add-on: it has no " + kEntryName
+			+ " entry");
+	}
+	fEntry = reinterpret_cast<instantiate_screen_saver_func>(entry);
+}
+
+AddOnImage::~AddOnImage()
+{
+	unload_add_on(fImage);
+}
+
+std::unique_ptr<BScreenSaver>
+AddOnImage::Instantiate(BMessage* state) const
+{
+	std::unique_ptr<BScreenSaver> saver(fEntry(state, fImage));
+	if (!saver)
+		throw Failure(fPath.string() + ": " + kEntryName + " returned no saver");
+	const status_t status = saver->InitCheck();
+	if (status != B_OK)
+		throw Failure(fPath.string() + ": the saver was not made fully (InitCheck returned "
+			+ std::to_string(status) + ")");
+	return saver;
+}
+
+std::filesystem::path
+AddOnImage::DefaultPath()
+{
+	std::error_code error;
+	const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+	if (error)
+		throw Failure("cannot find where saverhost runs from (/proc/self/exe: "
+			+ error.message() + "); give the add-on with --add-on PATH");
+	return program.parent_path().parent_path() / "add-ons" / "Kiv_Tunnel";
+}
+
+} // namespace saverhost

@@ -1,0 +1,251 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <variant>
+
+namespace saverhost {
+
+namespace {
+
+struct CommandSpec {
+	Command command;
+	const char* name;
+	const char* description;
+	PixelSize defaultSize;
+};
+
+constexpr std::array<CommandSpec, 4> kCommands = {{
+	{Command::Run, "run",
+		"Run the saver full screen: draw its frames and write them as an animation or as PNG "
+		"files, or only measure them.",
+		{800, 600}},
+	{Command::Preview, "preview",
+		"Run the saver as the small preview of a preferences window and write it as a PNG.",
+		{120, 90}},
+	{Command::Config, "config",
+		"Build the saver's settings panel, render it as a PNG, and set its speed through the "
+		"panel's slider.",
+		{300, 200}},
+	{Command::Settings, "settings", "Print the settings stored for the add-on.", {0, 0}},
+}};
+
+// Which commands an option belongs to; kGlobal options are the program's own.
+enum : unsigned {
+	kRun = 1u << unsigned(Command::Run),
+	kPreview = 1u << unsigned(Command::Preview),
+	kConfig = 1u << unsigned(Command::Config),
+	kSettings = 1u << unsigned(Command::Settings),
+	kGlobal = 1u << 8
+};
+
+using Field = std::variant<bool Options::*, int32_t Options::*, std::optional<int32_t> Options::*,
+	std::filesystem::path Options::*, std::string Options::*, PixelSize Options::*>;
+
+struct OptionSpec {
+	const char* flag;
+	const char* valueName; // unused for a switch
+	Field field;
+	unsigned commands;
+	const char* help;
+	CLI::Validator check;
+};
+
+bool
+parseSize(const std::string& text, PixelSize* size)
+{
+	const char* begin = text.data();
+	const char* end = begin + text.size();
+	const char* cross = std::find_if(begin, end, [](char c) { return c == 'x' || c == 'X'; });
+	if (cross == end)
+		return false;
+	PixelSize parsed;
+	const auto width = std::from_chars(begin, cross, parsed.width);
+	const auto height = std::from_chars(cross + 1, end, parsed.height);
+	if (width.ec != std::errc() || width.ptr != cross || height.ec != std::errc()
+		|| height.ptr != end || cross == begin || cross + 1 == end)
+		return false;
+	*size = parsed;
+	return true;
+}
+
+constexpr int32_t kLargestSide = 16384;
+
+const CLI::Validator kSizeCheck(
+	[](std::string& text) -> std::string {
+		PixelSize size;
+		if (!parseSize(text, &size))
+			return "expected WIDTHxHEIGHT, such as 800x600, not '" + text + "'";
+		if (size.width < 1 || size.height < 1 || size.width > kLargestSide
+			|| size.height > kLargestSide)
+			return "each side must be 1 to " + std::to_string(kLargestSide) + " pixels";
+		return "";
+	},
+	"WxH");
+
+const CLI::Validator kWebPName(
+	[](std::string& text) -> std::string {
+		const std::filesystem::path path(text);
+		std::string extension = path.extension().string();
+		for (char& c : extension)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		if (extension != ".webp")
+			return "the animation is written as animated WebP; give a name ending in .webp";
+		return "";
+	},
+	"FILE.webp");
+
+const std::array<OptionSpec, 13> kOptions = {{
+	{"--add-on", "PATH", &Options::addOn, kGlobal,
+		"The screen-saver add-on image to load (default: ../add-ons/Kiv_Tunnel beside the "
+		"program)",
+		CLI::Validator()},
+	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
+		"Print nothing but errors and warnings: no progress bar, no report", CLI::Validator()},
+	{"--screen", "FILE", &Options::screen, kRun | kPreview,
+		"A PNG or JPEG picture to show on the screen that the saver copies (default: a "
+		"built-in desktop)",
+		CLI::Validator()},
+	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig,
+		"Size of the view in pixels", kSizeCheck},
+	{"--depth", "BITS", &Options::depth, kRun | kPreview,
+		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32)",
+		CLI::IsMember({8, 15, 16, 32})},
+	{"--frames", "N", &Options::frames, kRun,
+		"Frames to draw (default 300, three seconds at the saver's tick)",
+		CLI::Range(1, 10000000)},
+	{"--speed", "N", &Options::speed, kRun,
+		"Use this speed for this run only; the stored setting is left as it is",
+		CLI::Validator()},
+	{"--out", "FILE", &Options::out, kRun,
+		"Write the run as an animated WebP that a web browser plays", kWebPName},
+	{"--out", "FILE", &Options::out, kPreview | kConfig, "Write the picture as a PNG file",
+		CLI::Validator()},
+	{"--frames-dir", "DIR", &Options::framesDir, kRun,
+		"Write every frame as DIR/frame-00000.png and on, with exactly the pixels drawn",
+		CLI::Validator()},
+	{"--realtime", nullptr, &Options::realtime, kRun,
+		"Draw at the saver's own pace, one frame per tick, instead of as fast as possible",
+		CLI::Validator()},
+	{"--tab", "PAGE", &Options::tab, kConfig,
+		"The page of the panel to show: Credits or Config (default: the one it opens with)",
+		CLI::IsMember({"Credits", "Config"}, CLI::ignore_case)},
+	{"--set-speed", "N", &Options::setSpeed, kConfig,
+		"Move the panel's speed slider to N (1 to 8) with the mouse and store the setting",
+		CLI::Range(1, 8)},
+}};
+
+template <class... Ts> struct Overloaded : Ts... {
+	using Ts::operator()...;
+};
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+void
+addOption(CLI::App& app, const OptionSpec& spec, Options& options)
+{
+	CLI::Option* option = std::visit(
+		Overloaded{
+			[&](bool Options::*field) { return app.add_flag(spec.flag, options.*field, spec.help); },
+			[&](PixelSize Options::*field) {
+				return app.add_option_function<std::string>(
+					spec.flag,
+					[&options, field](const std::string& text) {
+						parseSize(text, &(options.*field));
+					},
+					spec.help);
+			},
+			[&](std::optional<int32_t> Options::*field) {
+				return app.add_option_function<int32_t>(
+					spec.flag, [&options, field](const int32_t& value) { options.*field = value; },
+					spec.help);
+			},
+			[&](auto field) { return app.add_option(spec.flag, options.*field, spec.help); },
+		},
+		spec.field);
+	if (spec.valueName != nullptr)
+		option->type_name(spec.valueName);
+	// The help texts say what a value may be; the checks only reject.
+	CLI::Validator check = spec.check;
+	option->check(check.description(""));
+}
+
+std::string
+sizeHelp(const CommandSpec& command)
+{
+	return "Size of the view in pixels (default " + std::to_string(command.defaultSize.width)
+		+ "x" + std::to_string(command.defaultSize.height) + ")";
+}
+
+} // namespace
+
+ParsedCommandLine
+parseCommandLine(int argc, const char* const* argv)
+{
+	Options options;
+	CLI::App app("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
+				 "drives it, writing what it draws to files.",
+		"saverhost");
+	app.set_version_flag("--version", kVersionText, "Print the version and exit");
+	app.require_subcommand(1, 1);
+	app.fallthrough();
+	app.footer("Exit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
+			   "usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
+			   "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
+
+	for (const OptionSpec& spec : kOptions)
+		if (spec.commands & kGlobal)
+			addOption(app, spec, options);
+
+	std::array<CLI::App*, kCommands.size()> commands{};
+	for (size_t i = 0; i < kCommands.size(); i++) {
+		const CommandSpec& command = kCommands[i];
+		CLI::App* sub = app.add_subcommand(command.name, command.description);
+		sub->footer("Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
+					"0 success; 1 failure; 2 bad usage.");
+		commands[i] = sub;
+		for (OptionSpec spec : kOptions) {
+			if (!(spec.commands & (1u << unsigned(command.command))))
+				continue;
+			const std::string help = std::holds_alternative<PixelSize Options::*>(spec.field)
+				? sizeHelp(command)
+				: spec.help;
+			spec.help = help.c_str();
+			addOption(*sub, spec, options);
+		}
+	}
+
+	ParsedCommandLine parsed;
+	try {
+		app.parse(argc, argv);
+	} catch (const CLI::Success& request) {
+		app.exit(request);
+		parsed.exitCode = kExitSuccess;
+		return parsed;
+	} catch (const CLI::ParseError& error) {
+		std::fprintf(stderr, "saverhost: %s\nRun 'saverhost --help' for the commands and their "
+							 "options.\n",
+			error.what());
+		parsed.exitCode = kExitUsage;
+		return parsed;
+	}
+
+	for (size_t i = 0; i < kCommands.size(); i++) {
+		if (commands[i]->parsed()) {
+			options.command = kCommands[i].command;
+			if (options.size.width == 0)
+				options.size = kCommands[i].defaultSize;
+		}
+	}
+	// The check took either page name in any case; the panel's labels have one spelling.
+	if (!options.tab.empty())
+		options.tab = CLI::detail::to_lower(options.tab) == "credits" ? "Credits" : "Config";
+	parsed.options = options;
+	return parsed;
+}
+
+} // namespace saverhost

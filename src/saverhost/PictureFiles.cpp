@@ -1,0 +1,232 @@
+#include "PictureFiles.h"
+
+#include "Failure.h"
+
+#include <array>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace saverhost {
+
+namespace {
+
+// Bigger pictures than a 16K screen are refused before any pixel memory is taken.
+constexpr int32_t kMaxSide = 16384;
+
+struct FileCloser {
+	void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<FILE, FileCloser>;
+
+FilePointer
+openFile(const std::filesystem::path& path, const char* mode, const char* doing)
+{
+	FilePointer file(std::fopen(path.c_str(), mode));
+	if (!file)
+		throw Failure(path.string() + ": cannot " + doing + ": " + systemError(errno));
+	return file;
+}
+
+void
+checkSize(const std::filesystem::path& path, uint64_t width, uint64_t height)
+{
+	if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+		throw Failure(path.string() + ": a picture of " + std::to_string(width) + "x"
+			+ std::to_string(height) + " pixels is not usable as a screen (1 to "
+			+ std::to_string(kMaxSide) + " pixels a side)");
+}
+
+Picture
+readPng(const std::filesystem::path& path, FILE* file)
+{
+	png_image image;
+	std::memset(&image, 0, sizeof image);
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_stdio(&image, file))
+		throw Failure(path.string() + ": not a readable PNG picture: " + image.message);
+	try {
+		checkSize(path, image.width, image.height);
+	} catch (...) {
+		png_image_free(&image);
+		throw;
+	}
+	image.format = PNG_FORMAT_BGR;
+	const size_t stride = size_t(image.width) * 3;
+	std::vector<png_byte> rgb(stride * image.height);
+	const png_color black = {0, 0, 0};
+	if (!png_image_finish_read(&image, &black, rgb.data(), png_int_32(stride), nullptr))
+		throw Failure(path.string() + ": damaged PNG picture: " + image.message);
+
+	Picture picture(int32_t(image.width), int32_t(image.height));
+	for (int32_t y = 0; y < picture.Height(); y++) {
+		const png_byte* in = rgb.data() + size_t(y) * stride;
+		uint32_t* out = picture.Row(y);
+		for (int32_t x = 0; x < picture.Width(); x++, in += 3)
+			out[x] = rgb32(in[2], in[1], in[0]);
+	}
+	return picture;
+}
+
+// libjpeg reports errors through a longjmp; nothing with a destructor lives between the setjmp
+// and the jump.
+struct JpegErrors {
+	jpeg_error_mgr manager;
+	std::jmp_buf jump;
+	char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void
+onJpegError(j_common_ptr info)
+{
+	auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+	(*info->err->format_message)(info, errors->message);
+	std::longjmp(errors->jump, 1);
+}
+
+void
+onJpegWarning(j_common_ptr, int)
+{
+}
+
+// Phase one: the header. False with errors->message set on failure.
+bool
+startJpeg(jpeg_decompress_struct* info, JpegErrors* errors, FILE* file)
+{
+	if (setjmp(errors->jump))
+		return false;
+	jpeg_stdio_src(info, file);
+	jpeg_read_header(info, TRUE);
+	return true;
+}
+
+// Phase two: the pixels, straight into the picture's B_RGB32 rows.
+bool
+decodeJpeg(jpeg_decompress_struct* info, JpegErrors* errors, uint32_t* pixels, size_t width)
+{
+	if (setjmp(errors->jump))
+		return false;
+	info->out_color_space = JCS_EXT_BGRX;
+	jpeg_start_decompress(info);
+	while (info->output_scanline < info->output_height) {
+		JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + size_t(info->output_scanline) * width);
+		jpeg_read_scanlines(info, &row, 1);
+	}
+	jpeg_finish_decompress(info);
+	return true;
+}
+
+Picture
+readJpeg(const std::filesystem::path& path, FILE* file)
+{
+	jpeg_decompress_struct info;
+	JpegErrors errors;
+	errors.message[0] = '\0';
+	info.err = jpeg_std_error(&errors.manager);
+	errors.manager.error_exit = onJpegError;
+	errors.manager.emit_message = onJpegWarning;
+	jpeg_create_decompress(&info);
+	struct Destroyer {
+		jpeg_decompress_struct* info;
+		~Destroyer() { jpeg_destroy_decompress(info); }
+	} destroyer{&info};
+
+	if (!startJpeg(&info, &errors, file))
+		throw Failure(path.string() + ": not a readable JPEG picture: " + errors.message);
+	if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+		throw Failure(path.string() + ": CMYK JPEG pictures are not supported; save it as RGB");
+	checkSize(path, info.image_width, info.image_height);
+	Picture picture(int32_t(info.image_width), int32_t(info.image_height));
+	if (!decodeJpeg(&info, &errors, picture.Row(0), size_t(picture.Width())))
+		throw Failure(path.string() + ": damaged JPEG picture: " + errors.message);
+	// The fourth byte of JCS_EXT_BGRX is unspecified; B_RGB32 keeps it at 0 here.
+	for (int32_t y = 0; y < picture.Height(); y++)
+		for (int32_t x = 0; x < picture.Width(); x++)
+			picture.Row(y)[x] &= 0x00ffffffu;
+	return picture;
+}
+
+struct PngWriter {
+	png_structp png = nullptr;
+	png_infop info = nullptr;
+	~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
+
+void
+onPngWriteError(png_structp png, png_const_charp message)
+{
+	auto* text = static_cast<std::array<char, 200>*>(png_get_error_ptr(png));
+	std::snprintf(text->data(), text->size(), "%s", message);
+	png_longjmp(png, 1);
+}
+
+void
+onPngWriteWarning(png_structp, png_const_charp)
+{
+}
+
+// Only PODs between setjmp and longjmp; the rows are given as pointers already made.
+bool
+encodePng(PngWriter* writer, FILE* file, const RgbFrame& frame, png_bytep* rows)
+{
+	if (setjmp(png_jmpbuf(writer->png)))
+		return false;
+	png_init_io(writer->png, file);
+	png_set_compression_level(writer->png, 3);
+	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.width), png_uint_32(frame.height),
+		8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		PNG_FILTER_TYPE_DEFAULT);
+	png_write_info(writer->png, writer->info);
+	// B_RGB32 is B, G, R, x in memory: swap to RGB and drop the fourth byte.
+	png_set_bgr(writer->png);
+	png_set_filler(writer->png, 0, PNG_FILLER_AFTER);
+	png_write_image(writer->png, rows);
+	png_write_end(writer->png, nullptr);
+	return true;
+}
+
+} // namespace
+
+Picture
+readPicture(const std::filesystem::path& path)
+{
+	FilePointer file = openFile(path, "rb", "read the picture");
+	std::array<unsigned char, 8> magic{};
+	const size_t got = std::fread(magic.data(), 1, magic.size(), file.get());
+	std::rewind(file.get());
+	if (got >= 8 && png_sig_cmp(magic.data(), 0, 8) == 0)
+		return readPng(path, file.get());
+	if (got >= 3 && magic[0] == 0xff && magic[1] == 0xd8 && magic[2] == 0xff)
+		return readJpeg(path, file.get());
+	throw Failure(path.string() + ": not a PNG or JPEG picture");
+}
+
+void
+writePng(const std::filesystem::path& path, const RgbFrame& frame)
+{
+	FilePointer file = openFile(path, "wb", "write the picture");
+	std::array<char, 200> message{};
+	PngWriter writer;
+	writer.png = png_create_write_struct(
+		PNG_LIBPNG_VER_STRING, &message, onPngWriteError, onPngWriteWarning);
+	if (writer.png != nullptr)
+		writer.info = png_create_info_struct(writer.png);
+	if (writer.info == nullptr)
+		throw Failure(path.string() + ": cannot write the picture: out of memory");
+
+	std::vector<png_bytep> rows(size_t(frame.height));
+	for (int32_t y = 0; y < frame.height; y++)
+		rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(frame.row(y)));
+	if (!encodePng(&writer, file.get(), frame, rows.data()))
+		throw Failure(path.string() + ": cannot write the picture: " + message.data());
+	FILE* raw = file.release();
+	if (std::ferror(raw) != 0 || std::fclose(raw) != 0)
+		throw Failure(path.string() + ": cannot write the picture: " + systemError(errno));
+}
+
+} // namespace saverhost

@@ -1,0 +1,128 @@
+#include "WebPAnimationSink.h"
+
+#include "Failure.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace saverhost {
+
+namespace {
+
+int
+milliseconds(bigtime_t microseconds)
+{
+	return int((microseconds + 500) / 1000);
+}
+
+} // namespace
+
+struct WebPAnimationSink::Encoder {
+	WebPAnimEncoder* animation = nullptr;
+	WebPConfig config;
+	int width = 0;
+	int height = 0;
+
+	~Encoder()
+	{
+		if (animation != nullptr)
+			WebPAnimEncoderDelete(animation);
+	}
+};
+
+WebPAnimationSink::WebPAnimationSink(std::filesystem::path file)
+	:
+	fFile(std::move(file)),
+	fEncoder(std::make_unique<Encoder>())
+{
+	if (!WebPConfigInit(&fEncoder->config))
+		throw Failure(fFile.string() + ": the WebP library does not match its headers");
+	// Good enough to read the desktop's text in the turning walls, fast enough for long runs.
+	fEncoder->config.quality = 80;
+	fEncoder->config.method = 3;
+}
+
+WebPAnimationSink::~WebPAnimationSink() = default;
+
+void
+WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
+{
+	const bigtime_t shownAt = fTime;
+	fTime += tickSize > 0 ? tickSize : 0;
+	if (fFramesKept > 0 && shownAt - fLastKept < kShortestFrame)
+		return;
+
+	Encoder& encoder = *fEncoder;
+	if (encoder.animation == nullptr) {
+		WebPAnimEncoderOptions options;
+		if (!WebPAnimEncoderOptionsInit(&options))
+			throw Failure(fFile.string() + ": the WebP library does not match its headers");
+		options.anim_params.loop_count = 0;
+		encoder.width = frame.width;
+		encoder.height = frame.height;
+		encoder.animation = WebPAnimEncoderNew(frame.width, frame.height, &options);
+		if (encoder.animation == nullptr)
+			throw Failure(fFile.string() + ": cannot start a WebP animation of "
+				+ std::to_string(frame.width) + "x" + std::to_string(frame.height) + " pixels");
+	}
+	if (frame.width != encoder.width || frame.height != encoder.height)
+		throw Failure(fFile.string() + ": frame " + std::to_string(index)
+			+ " differs in size from the first one");
+
+	WebPPicture picture;
+	if (!WebPPictureInit(&picture))
+		throw Failure(fFile.string() + ": the WebP library does not match its headers");
+	picture.use_argb = 1;
+	picture.width = frame.width;
+	picture.height = frame.height;
+	struct PictureFree {
+		WebPPicture* picture;
+		~PictureFree() { WebPPictureFree(picture); }
+	} release{&picture};
+	// B_RGB32 is B, G, R, x in memory: exactly what BGRX import reads.
+	if (!WebPPictureImportBGRX(&picture, reinterpret_cast<const uint8_t*>(frame.pixels),
+			int(frame.bytesPerRow)))
+		throw Failure(fFile.string() + ": out of memory for frame " + std::to_string(index));
+	if (!WebPAnimEncoderAdd(encoder.animation, &picture, milliseconds(shownAt), &encoder.config))
+		throw Failure(fFile.string() + ": cannot encode frame " + std::to_string(index) + ": "
+			+ WebPAnimEncoderGetError(encoder.animation));
+	fLastKept = shownAt;
+	fFramesKept++;
+}
+
+void
+WebPAnimationSink::Finish()
+{
+	Encoder& encoder = *fEncoder;
+	if (encoder.animation == nullptr)
+		throw Failure(fFile.string() + ": no frames were drawn, so there is no animation");
+	// The closing timestamp gives the last frame its time on screen.
+	if (!WebPAnimEncoderAdd(encoder.animation, nullptr, milliseconds(fTime), nullptr))
+		throw Failure(fFile.string() + ": cannot finish the animation: "
+			+ WebPAnimEncoderGetError(encoder.animation));
+	WebPData data;
+	WebPDataInit(&data);
+	if (!WebPAnimEncoderAssemble(encoder.animation, &data))
+		throw Failure(fFile.string() + ": cannot assemble the animation: "
+			+ WebPAnimEncoderGetError(encoder.animation));
+	struct DataClear {
+		WebPData* data;
+		~DataClear() { WebPDataClear(data); }
+	} release{&data};
+
+	FILE* file = std::fopen(fFile.c_str(), "wb");
+	if (file == nullptr)
+		throw Failure(fFile.string() + ": cannot write the animation: " + systemError(errno));
+	const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
+	int error = errno;
+	if (std::fclose(file) != 0 && written)
+		error = errno;
+	else if (written)
+		return;
+	throw Failure(fFile.string() + ": cannot write the animation: " + systemError(error));
+}
+
+} // namespace saverhost

@@ -1,0 +1,136 @@
+#ifndef SAVERHOST_X11_WINDOW_H
+#define SAVERHOST_X11_WINDOW_H
+
+#include "RgbFrame.h"
+#include "X11Connection.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <SupportDefs.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace saverhost {
+
+class XPixelEncoder;
+
+// A person's input in a window, in the coordinates of the frames shown there.
+struct X11Input {
+	enum class Kind { MouseDown, MouseUp, MouseMoved, KeyDown, KeyUp };
+	Kind kind = Kind::MouseMoved;
+	int32 x = 0;
+	int32 y = 0;
+	int32 buttons = 0;  // held after the event: 1 primary, 2 secondary, 4 tertiary
+	std::string bytes;  // UTF-8 text of a key, or the kits' code of a function key
+	int32 key = 0;      // the X key code
+};
+
+// Which input ends a run in the window.
+struct X11EndOn {
+	bool keys = false;
+	bool clicks = false;
+	bool motion = false;
+};
+
+// A window on the X display that shows frames: one of ours that covers the screen, an ordinary
+// managed window, or a window that someone else made and handed over (a screen-saver daemon's,
+// or the root window). Frames are scaled to the window's size as it is now; nothing is drawn
+// while the window cannot be seen.
+class X11Window {
+public:
+	// Raised above everything, the whole screen, keyboard and pointer grabbed, no cursor; it
+	// follows the screen's size.
+	static std::unique_ptr<X11Window> CoverScreen(X11Connection& connection,
+		const std::string& title);
+	// A window the window manager decorates; closing it ends the run.
+	static std::unique_ptr<X11Window> Open(X11Connection& connection, const std::string& title,
+		int32 width, int32 height, bool resizable);
+	// A window made by another client; the run ends when it is destroyed.
+	static std::unique_ptr<X11Window> Adopt(X11Connection& connection, Window window);
+
+	~X11Window();
+	X11Window(const X11Window&) = delete;
+	X11Window& operator=(const X11Window&) = delete;
+
+	Window Id() const { return fWindow; }
+	int32 Width() const { return fWidth; }
+	int32 Height() const { return fHeight; }
+	// Mapped and not wholly covered by other windows.
+	bool Visible() const { return fMapped && !fObscured && !fGone; }
+	// Closed, destroyed, or ended by input as SetEndOn asks.
+	bool Ended() const { return fGone || fEndedByInput; }
+
+	void SetEndOn(const X11EndOn& endOn) { fEndOn = endOn; }
+	// Receives every key and mouse event of an ordinary window.
+	void SetInputHandler(std::function<void(const X11Input&)> handler);
+
+	// Handles the events that have arrived, without waiting.
+	void HandleEvents();
+	// Waits at most timeout microseconds for an event, then handles what came.
+	void WaitForEvents(bigtime_t timeout);
+
+	// Shows the frame scaled to the window, with the overlay lines over its lower left corner.
+	// False when nothing could be drawn: the window is hidden or gone.
+	bool Show(const RgbFrame& frame, const std::vector<std::string>& overlay = {});
+
+	// Whether frames go through shared memory (else through plain image requests).
+	bool UsesShm() const { return fShared; }
+
+private:
+	enum class Kind { Cover, Ordinary, Adopted };
+
+	X11Window(X11Connection& connection, Kind kind);
+	void ChooseVisual(Visual* visual, int depth);
+	void CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width,
+		int32 height);
+	void GrabInput();
+	void Handle(XEvent& event);
+	void HandleInput(XEvent& event);
+	bool MakeImage(int32 width, int32 height);
+	void DropImage();
+	void PutImage(int x, int y, int width, int height);
+	void DrawOverlay(const std::vector<std::string>& lines);
+	void NoteErrors();
+
+	X11Connection& fConnection;
+	Display* fDisplay;
+	Kind fKind;
+	Window fWindow = None;
+	bool fOwnWindow = false;
+	Visual* fVisual = nullptr;
+	int fDepth = 0;
+	Colormap fColormap = None;
+	Cursor fBlankCursor = None;
+	GC fGC = nullptr;
+	XFontStruct* fFont = nullptr;
+	Atom fDeleteWindow = None;
+
+	int32 fWidth = 0;
+	int32 fHeight = 0;
+	bool fMapped = false;
+	bool fObscured = false;
+	bool fGone = false;
+	bool fEndedByInput = false;
+	bool fGrabbed = false;
+	X11EndOn fEndOn;
+	std::function<void(const X11Input&)> fInputHandler;
+	int32 fButtons = 0;
+	int fPointerX = -1;
+	int fPointerY = -1;
+
+	XImage* fImage = nullptr;
+	XShmSegmentInfo fShmInfo = {};
+	bool fShared = false;
+	bool fImageHoldsFrame = false;
+	std::unique_ptr<XPixelEncoder> fEncoder;
+	int32 fFrameWidth = 0;
+	int32 fFrameHeight = 0;
+};
+
+} // namespace saverhost
+
+#endif

@@ -1,0 +1,152 @@
+#include "XPixels.h"
+
+#include <bit>
+#include <cassert>
+
+namespace saverhost {
+
+namespace {
+
+int
+shiftOf(uint32_t mask)
+{
+	return mask == 0 ? 0 : std::countr_zero(mask);
+}
+
+int
+bitsOf(uint32_t mask)
+{
+	return std::popcount(mask);
+}
+
+uint32_t
+loadPixel(const uint8_t* at, int bytes, bool msbFirst)
+{
+	uint32_t value = 0;
+	if (msbFirst) {
+		for (int i = 0; i < bytes; i++)
+			value = (value << 8) | at[i];
+	} else {
+		for (int i = bytes - 1; i >= 0; i--)
+			value = (value << 8) | at[i];
+	}
+	return value;
+}
+
+// A channel of max + 1 levels widened to 0..255, rounded.
+uint32_t
+toByte(uint32_t level, uint32_t max)
+{
+	return max == 255 ? level : (level * 255 + max / 2) / max;
+}
+
+} // namespace
+
+XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> palette)
+	:
+	fLayout(layout),
+	fPalette(std::move(palette))
+{
+	const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
+	for (int c = 0; c < 3; c++) {
+		fShift[c] = shiftOf(masks[c]);
+		fMax[c] = masks[c] >> fShift[c];
+	}
+}
+
+void
+XPixelDecoder::DecodeRow(const uint8_t* source, int32_t width, uint32_t* destination) const
+{
+	const int bytes = fLayout.BytesPerPixel();
+	const bool trueColor = fLayout.IsTrueColor();
+	for (int32_t x = 0; x < width; x++, source += bytes) {
+		const uint32_t value = loadPixel(source, bytes, fLayout.msbFirst);
+		if (!trueColor) {
+			destination[x] = value < fPalette.size() ? fPalette[value] : 0;
+			continue;
+		}
+		const uint32_t red = toByte((value & fLayout.redMask) >> fShift[0], fMax[0]);
+		const uint32_t green = toByte((value & fLayout.greenMask) >> fShift[1], fMax[1]);
+		const uint32_t blue = toByte((value & fLayout.blueMask) >> fShift[2], fMax[2]);
+		destination[x] = (red << 16) | (green << 8) | blue;
+	}
+}
+
+XPixelEncoder::XPixelEncoder(const XPixelLayout& layout)
+	:
+	fLayout(layout)
+{
+	assert(layout.IsTrueColor());
+	const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
+	for (int c = 0; c < 3; c++) {
+		fShift[c] = shiftOf(masks[c]);
+		fBits[c] = bitsOf(masks[c]);
+	}
+	fPlainRgb32 = layout.bitsPerPixel == 32 && !layout.msbFirst && layout.redMask == 0xff0000
+		&& layout.greenMask == 0xff00 && layout.blueMask == 0xff;
+}
+
+uint32_t
+XPixelEncoder::Pixel(uint32_t rgb) const
+{
+	const uint32_t channels[3] = {(rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff};
+	uint32_t pixel = 0;
+	for (int c = 0; c < 3; c++) {
+		uint32_t level = channels[c];
+		if (fBits[c] < 8)
+			level >>= 8 - fBits[c];
+		else if (fBits[c] > 8)
+			level = (level << (fBits[c] - 8)) | (fBits[c] < 16 ? level >> (16 - fBits[c]) : 0);
+		pixel |= level << fShift[c];
+	}
+	return pixel;
+}
+
+void
+XPixelEncoder::Store(uint8_t* at, uint32_t pixel) const
+{
+	const int bytes = fLayout.BytesPerPixel();
+	if (fLayout.msbFirst) {
+		for (int i = bytes - 1; i >= 0; i--, pixel >>= 8)
+			at[i] = uint8_t(pixel);
+	} else {
+		for (int i = 0; i < bytes; i++, pixel >>= 8)
+			at[i] = uint8_t(pixel);
+	}
+}
+
+void
+XPixelEncoder::Encode(const RgbFrame& source, uint8_t* destination,
+	size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight)
+{
+	if (source.width <= 0 || source.height <= 0 || destinationWidth <= 0
+		|| destinationHeight <= 0)
+		return;
+	if (fSourceWidth != source.width || int32_t(fColumns.size()) != destinationWidth) {
+		fColumns.resize(size_t(destinationWidth));
+		for (int32_t x = 0; x < destinationWidth; x++)
+			fColumns[size_t(x)] = scaledCoordinate(x, destinationWidth, source.width);
+		fSourceWidth = source.width;
+	}
+	const bool sameWidth = destinationWidth == source.width;
+	const int bytes = fLayout.BytesPerPixel();
+	for (int32_t y = 0; y < destinationHeight; y++) {
+		const uint32_t* from = source.row(scaledCoordinate(y, destinationHeight, source.height));
+		uint8_t* to = destination + size_t(y) * destinationBytesPerRow;
+		if (fPlainRgb32) {
+			uint32_t* out = reinterpret_cast<uint32_t*>(to);
+			if (sameWidth) {
+				for (int32_t x = 0; x < destinationWidth; x++)
+					out[x] = from[x] & 0xffffff;
+			} else {
+				for (int32_t x = 0; x < destinationWidth; x++)
+					out[x] = from[fColumns[size_t(x)]] & 0xffffff;
+			}
+			continue;
+		}
+		for (int32_t x = 0; x < destinationWidth; x++, to += bytes)
+			Store(to, Pixel(from[fColumns[size_t(x)]]));
+	}
+}
+
+} // namespace saverhost

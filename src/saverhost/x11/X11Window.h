@@ -107,6 +107,7 @@ private:
 	Cursor fBlankCursor = None;
 	GC fGC = nullptr;
 	XFontStruct* fFont = nullptr;
+	bool fFontLoaded = false;
 	Atom fDeleteWindow = None;
 
 	int32 fWidth = 0;
@@ -125,7 +126,9 @@ private:
 	XImage* fImage = nullptr;
 	XShmSegmentInfo fShmInfo = {};
 	bool fShared = false;
+	bool fShmFailed = false;
 	bool fImageHoldsFrame = false;
+	std::vector<std::string> fOverlay;
 	std::unique_ptr<XPixelEncoder> fEncoder;
 	int32 fFrameWidth = 0;
 	int32 fFrameHeight = 0;

@@ -1,0 +1,552 @@
+#include "X11Window.h"
+
+#include "Failure.h"
+#include "XPixels.h"
+
+#include <InterfaceDefs.h>
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace saverhost {
+
+namespace {
+
+constexpr long kOwnWindowEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask
+	| KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+// Input on someone else's window belongs to them (a daemon watches it to unblank).
+constexpr long kAdoptedWindowEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
+
+std::string
+hex(unsigned long value)
+{
+	char text[24];
+	std::snprintf(text, sizeof text, "0x%lx", value);
+	return text;
+}
+
+// The kits' code of a function key, or nothing for a key that types text.
+std::string
+functionKeyBytes(KeySym symbol)
+{
+	switch (symbol) {
+		case XK_Left: case XK_KP_Left: return std::string(1, char(B_LEFT_ARROW));
+		case XK_Right: case XK_KP_Right: return std::string(1, char(B_RIGHT_ARROW));
+		case XK_Up: case XK_KP_Up: return std::string(1, char(B_UP_ARROW));
+		case XK_Down: case XK_KP_Down: return std::string(1, char(B_DOWN_ARROW));
+		case XK_Home: case XK_KP_Home: return std::string(1, char(B_HOME));
+		case XK_End: case XK_KP_End: return std::string(1, char(B_END));
+		case XK_Page_Up: case XK_KP_Page_Up: return std::string(1, char(B_PAGE_UP));
+		case XK_Page_Down: case XK_KP_Page_Down: return std::string(1, char(B_PAGE_DOWN));
+		case XK_Return: case XK_KP_Enter: return std::string(1, char(B_ENTER));
+		case XK_Escape: return std::string(1, char(B_ESCAPE));
+		case XK_Tab: return std::string(1, char(B_TAB));
+		case XK_BackSpace: return std::string(1, char(B_BACKSPACE));
+		default: return {};
+	}
+}
+
+int32
+buttonBit(unsigned button)
+{
+	switch (button) {
+		case Button1: return B_PRIMARY_MOUSE_BUTTON;
+		case Button2: return B_TERTIARY_MOUSE_BUTTON;
+		case Button3: return B_SECONDARY_MOUSE_BUTTON;
+		default: return 0; // the wheel and extra buttons
+	}
+}
+
+Visual*
+trueColorVisual(X11Connection& connection, int& depth)
+{
+	Display* display = connection.Dpy();
+	Visual* visual = DefaultVisual(display, connection.ScreenNumber());
+	depth = connection.ScreenDepth();
+	if (visual->c_class == TrueColor)
+		return visual;
+	XVisualInfo info;
+	for (int wanted : {24, 32, 16, 15}) {
+		if (XMatchVisualInfo(display, connection.ScreenNumber(), wanted, TrueColor, &info)) {
+			depth = info.depth;
+			return info.visual;
+		}
+	}
+	throw Failure("the X display '" + connection.Name() + "' has no true-colour visual");
+}
+
+} // namespace
+
+X11Window::X11Window(X11Connection& connection, Kind kind)
+	:
+	fConnection(connection),
+	fDisplay(connection.Dpy()),
+	fKind(kind)
+{
+}
+
+std::unique_ptr<X11Window>
+X11Window::CoverScreen(X11Connection& connection, const std::string& title)
+{
+	std::unique_ptr<X11Window> window(new X11Window(connection, Kind::Cover));
+	int depth = 0;
+	Visual* visual = trueColorVisual(connection, depth);
+	window->ChooseVisual(visual, depth);
+	window->CreateOwnWindow(title, 0, 0, connection.ScreenWidth(), connection.ScreenHeight());
+	window->fEndOn = {true, true, true};
+	XSelectInput(window->fDisplay, connection.Root(), StructureNotifyMask);
+	XMapRaised(window->fDisplay, window->fWindow);
+	// Until the server has mapped it, neither the grabs nor a first frame would take.
+	for (int i = 0; i < 100 && !window->fMapped && !window->fGone; i++)
+		window->WaitForEvents(20000);
+	window->GrabInput();
+	return window;
+}
+
+std::unique_ptr<X11Window>
+X11Window::Open(X11Connection& connection, const std::string& title, int32 width, int32 height,
+	bool resizable)
+{
+	std::unique_ptr<X11Window> window(new X11Window(connection, Kind::Ordinary));
+	int depth = 0;
+	Visual* visual = trueColorVisual(connection, depth);
+	window->ChooseVisual(visual, depth);
+	window->CreateOwnWindow(title, 0, 0, width, height);
+	XSizeHints* hints = XAllocSizeHints();
+	hints->flags = PSize | (resizable ? 0 : PMinSize | PMaxSize);
+	hints->width = hints->min_width = hints->max_width = width;
+	hints->height = hints->min_height = hints->max_height = height;
+	XSetWMNormalHints(window->fDisplay, window->fWindow, hints);
+	XFree(hints);
+	XMapRaised(window->fDisplay, window->fWindow);
+	XFlush(window->fDisplay);
+	return window;
+}
+
+std::unique_ptr<X11Window>
+X11Window::Adopt(X11Connection& connection, Window handed)
+{
+	std::unique_ptr<X11Window> window(new X11Window(connection, Kind::Adopted));
+	XWindowAttributes attributes;
+	connection.TakeError();
+	if (!XGetWindowAttributes(connection.Dpy(), handed, &attributes) || connection.TakeError())
+		throw Failure("there is no window " + hex(handed) + " on the X display '"
+			+ connection.Name() + "'");
+	if (attributes.visual->c_class != TrueColor)
+		throw Failure("the window " + hex(handed) + " has no true-colour visual");
+	window->fWindow = handed;
+	window->ChooseVisual(attributes.visual, attributes.depth);
+	window->fWidth = attributes.width;
+	window->fHeight = attributes.height;
+	window->fMapped = attributes.map_state != IsUnmapped;
+	XSelectInput(connection.Dpy(), handed, kAdoptedWindowEvents);
+	window->fGC = XCreateGC(connection.Dpy(), handed, 0, nullptr);
+	if (connection.TakeError())
+		throw Failure("cannot draw into the window " + hex(handed));
+	return window;
+}
+
+X11Window::~X11Window()
+{
+	if (fGrabbed) {
+		XUngrabPointer(fDisplay, CurrentTime);
+		XUngrabKeyboard(fDisplay, CurrentTime);
+	}
+	DropImage();
+	if (fFont != nullptr && fFontLoaded)
+		XFreeFont(fDisplay, fFont);
+	else if (fFont != nullptr)
+		XFreeFontInfo(nullptr, fFont, 0);
+	if (fGC != nullptr)
+		XFreeGC(fDisplay, fGC);
+	if (fOwnWindow)
+		XDestroyWindow(fDisplay, fWindow);
+	else if (!fGone)
+		XSelectInput(fDisplay, fWindow, NoEventMask);
+	if (fBlankCursor != None)
+		XFreeCursor(fDisplay, fBlankCursor);
+	if (fColormap != None)
+		XFreeColormap(fDisplay, fColormap);
+	// The window may have gone before us; what it answers no longer matters.
+	fConnection.TakeError();
+}
+
+void
+X11Window::ChooseVisual(Visual* visual, int depth)
+{
+	fVisual = visual;
+	fDepth = depth;
+	// The pixel layout is the image's as well; MakeImage builds the encoder for it.
+	fEncoder.reset();
+}
+
+void
+X11Window::CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width,
+	int32 height)
+{
+	const bool cover = fKind == Kind::Cover;
+	const Window root = fConnection.Root();
+	XSetWindowAttributes attributes = {};
+	unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask | CWColormap;
+	attributes.background_pixel = 0;
+	attributes.border_pixel = 0;
+	attributes.event_mask = kOwnWindowEvents;
+	fColormap = XCreateColormap(fDisplay, root, fVisual, AllocNone);
+	attributes.colormap = fColormap;
+	if (cover) {
+		attributes.override_redirect = True;
+		mask |= CWOverrideRedirect | CWCursor;
+		Pixmap empty = XCreatePixmap(fDisplay, root, 1, 1, 1);
+		XColor black = {};
+		fBlankCursor = XCreatePixmapCursor(fDisplay, empty, empty, &black, &black, 0, 0);
+		XFreePixmap(fDisplay, empty);
+		attributes.cursor = fBlankCursor;
+	}
+	fWindow = XCreateWindow(fDisplay, root, x, y, unsigned(width), unsigned(height), 0, fDepth,
+		InputOutput, fVisual, mask, &attributes);
+	fOwnWindow = true;
+	fWidth = width;
+	fHeight = height;
+
+	XStoreName(fDisplay, fWindow, title.c_str());
+	XChangeProperty(fDisplay, fWindow, fConnection.Intern("_NET_WM_NAME"),
+		fConnection.Intern("UTF8_STRING"), 8, PropModeReplace,
+		reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+	XClassHint classHint;
+	char instanceName[] = "saverhost";
+	char className[] = "Saverhost";
+	classHint.res_name = instanceName;
+	classHint.res_class = className;
+	XSetClassHint(fDisplay, fWindow, &classHint);
+	fDeleteWindow = fConnection.Intern("WM_DELETE_WINDOW");
+	XSetWMProtocols(fDisplay, fWindow, &fDeleteWindow, 1);
+	fGC = XCreateGC(fDisplay, fWindow, 0, nullptr);
+}
+
+void
+X11Window::GrabInput()
+{
+	// Another client may hold a grab for a moment (a menu, a daemon's fade); try for a while.
+	for (int attempt = 0; attempt < 20 && !fGone; attempt++) {
+		const int keyboard = XGrabKeyboard(fDisplay, fWindow, True, GrabModeAsync,
+			GrabModeAsync, CurrentTime);
+		const int pointer = XGrabPointer(fDisplay, fWindow, True,
+			ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+			GrabModeAsync, None, fBlankCursor, CurrentTime);
+		if (keyboard == GrabSuccess && pointer == GrabSuccess) {
+			fGrabbed = true;
+			break;
+		}
+		XUngrabKeyboard(fDisplay, CurrentTime);
+		XUngrabPointer(fDisplay, CurrentTime);
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	Window rootReturn = None;
+	Window child = None;
+	int windowX = 0;
+	int windowY = 0;
+	unsigned state = 0;
+	XQueryPointer(fDisplay, fWindow, &rootReturn, &child, &fPointerX, &fPointerY, &windowX,
+		&windowY, &state);
+}
+
+void
+X11Window::SetInputHandler(std::function<void(const X11Input&)> handler)
+{
+	fInputHandler = std::move(handler);
+}
+
+void
+X11Window::HandleEvents()
+{
+	while (!fGone && XPending(fDisplay) > 0) {
+		XEvent event;
+		XNextEvent(fDisplay, &event);
+		Handle(event);
+	}
+}
+
+void
+X11Window::WaitForEvents(bigtime_t timeout)
+{
+	HandleEvents();
+	if (fGone)
+		return;
+	pollfd connection = {fConnection.Fd(), POLLIN, 0};
+	// poll's timeout is in milliseconds; round up so that a short wait still waits.
+	poll(&connection, 1, int((timeout + 999) / 1000));
+	HandleEvents();
+}
+
+void
+X11Window::Handle(XEvent& event)
+{
+	switch (event.type) {
+		case ConfigureNotify:
+			if (event.xconfigure.window == fWindow) {
+				fWidth = event.xconfigure.width;
+				fHeight = event.xconfigure.height;
+			} else if (fKind == Kind::Cover && event.xconfigure.window == fConnection.Root()) {
+				XMoveResizeWindow(fDisplay, fWindow, 0, 0, unsigned(event.xconfigure.width),
+					unsigned(event.xconfigure.height));
+			}
+			break;
+		case MapNotify:
+			if (event.xmap.window == fWindow)
+				fMapped = true;
+			break;
+		case UnmapNotify:
+			if (event.xunmap.window == fWindow)
+				fMapped = false;
+			break;
+		case VisibilityNotify:
+			fObscured = event.xvisibility.state == VisibilityFullyObscured;
+			if (fKind == Kind::Cover && event.xvisibility.state != VisibilityUnobscured)
+				XRaiseWindow(fDisplay, fWindow);
+			break;
+		case DestroyNotify:
+			if (event.xdestroywindow.window == fWindow)
+				fGone = true;
+			break;
+		case Expose:
+			if (event.xexpose.count == 0 && fImageHoldsFrame && Visible()) {
+				PutImage(0, 0, fImage->width, fImage->height);
+				NoteErrors();
+			}
+			break;
+		case ClientMessage:
+			if (event.xclient.format == 32 && Atom(event.xclient.data.l[0]) == fDeleteWindow
+				&& fDeleteWindow != None)
+				fGone = true;
+			break;
+		case KeyPress:
+		case KeyRelease:
+		case ButtonPress:
+		case ButtonRelease:
+		case MotionNotify:
+			HandleInput(event);
+			break;
+		default:
+			break;
+	}
+}
+
+void
+X11Window::HandleInput(XEvent& event)
+{
+	X11Input input;
+	auto place = [&](int x, int y) {
+		input.x = fFrameWidth > 0 && fWidth > 0 ? scaledCoordinate(x, fWidth, fFrameWidth) : x;
+		input.y = fFrameHeight > 0 && fHeight > 0 ? scaledCoordinate(y, fHeight, fFrameHeight)
+												  : y;
+	};
+	switch (event.type) {
+		case KeyPress:
+		case KeyRelease: {
+			char text[32];
+			KeySym symbol = NoSymbol;
+			const int length = XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
+			input.kind = event.type == KeyPress ? X11Input::Kind::KeyDown : X11Input::Kind::KeyUp;
+			input.bytes = functionKeyBytes(symbol);
+			if (input.bytes.empty())
+				input.bytes.assign(text, size_t(length > 0 ? length : 0));
+			input.key = int32(event.xkey.keycode);
+			place(event.xkey.x, event.xkey.y);
+			if (event.type == KeyPress && fEndOn.keys)
+				fEndedByInput = true;
+			if (input.bytes.empty())
+				return;
+			break;
+		}
+		case ButtonPress:
+		case ButtonRelease: {
+			const int32 bit = buttonBit(event.xbutton.button);
+			if (bit == 0)
+				return;
+			if (event.type == ButtonPress) {
+				fButtons |= bit;
+				input.kind = X11Input::Kind::MouseDown;
+				if (fEndOn.clicks)
+					fEndedByInput = true;
+			} else {
+				fButtons &= ~bit;
+				input.kind = X11Input::Kind::MouseUp;
+			}
+			place(event.xbutton.x, event.xbutton.y);
+			break;
+		}
+		case MotionNotify:
+			if (fEndOn.motion && fPointerX >= 0
+				&& (event.xmotion.x_root != fPointerX || event.xmotion.y_root != fPointerY))
+				fEndedByInput = true;
+			input.kind = X11Input::Kind::MouseMoved;
+			place(event.xmotion.x, event.xmotion.y);
+			break;
+		default:
+			return;
+	}
+	input.buttons = fButtons;
+	if (fInputHandler)
+		fInputHandler(input);
+}
+
+bool
+X11Window::MakeImage(int32 width, int32 height)
+{
+	if (fConnection.HasShm() && !fShmFailed) {
+		fImage = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr,
+			&fShmInfo, unsigned(width), unsigned(height));
+		if (fImage != nullptr) {
+			const size_t bytes = size_t(fImage->bytes_per_line) * size_t(height);
+			fShmInfo.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+			void* address = fShmInfo.shmid >= 0 ? shmat(fShmInfo.shmid, nullptr, 0) : nullptr;
+			if (address != nullptr && address != reinterpret_cast<void*>(-1)) {
+				fShmInfo.shmaddr = fImage->data = static_cast<char*>(address);
+				fShmInfo.readOnly = False;
+				fConnection.TakeError();
+				const bool attached = XShmAttach(fDisplay, &fShmInfo) && !fConnection.TakeError();
+				// Marked for removal now, so that it goes away with us however we end.
+				shmctl(fShmInfo.shmid, IPC_RMID, nullptr);
+				if (attached) {
+					fShared = true;
+				} else {
+					shmdt(address);
+				}
+			} else if (fShmInfo.shmid >= 0) {
+				shmctl(fShmInfo.shmid, IPC_RMID, nullptr);
+			}
+			if (!fShared) {
+				XDestroyImage(fImage);
+				fImage = nullptr;
+				fShmFailed = true;
+			}
+		}
+	}
+	if (fImage == nullptr) {
+		fImage = XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0, nullptr,
+			unsigned(width), unsigned(height), 32, 0);
+		if (fImage == nullptr)
+			return false;
+		fImage->data = static_cast<char*>(
+			std::calloc(size_t(fImage->bytes_per_line) * size_t(height), 1));
+		if (fImage->data == nullptr) {
+			XDestroyImage(fImage);
+			fImage = nullptr;
+			return false;
+		}
+	}
+	XPixelLayout layout;
+	layout.bitsPerPixel = fImage->bits_per_pixel;
+	layout.msbFirst = fImage->byte_order == MSBFirst;
+	layout.redMask = uint32_t(fVisual->red_mask);
+	layout.greenMask = uint32_t(fVisual->green_mask);
+	layout.blueMask = uint32_t(fVisual->blue_mask);
+	fEncoder = std::make_unique<XPixelEncoder>(layout);
+	return true;
+}
+
+void
+X11Window::DropImage()
+{
+	if (fImage == nullptr)
+		return;
+	if (fShared) {
+		XShmDetach(fDisplay, &fShmInfo);
+		XSync(fDisplay, False);
+		XDestroyImage(fImage); // frees the structure only; the memory is the segment's
+		shmdt(fShmInfo.shmaddr);
+		fShared = false;
+	} else {
+		XDestroyImage(fImage);
+	}
+	fImage = nullptr;
+	fImageHoldsFrame = false;
+}
+
+void
+X11Window::PutImage(int x, int y, int width, int height)
+{
+	if (fShared)
+		XShmPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width),
+			unsigned(height), False);
+	else
+		XPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width),
+			unsigned(height));
+	if (!fOverlay.empty())
+		DrawOverlay(fOverlay);
+}
+
+bool
+X11Window::Show(const RgbFrame& frame, const std::vector<std::string>& overlay)
+{
+	HandleEvents();
+	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.width <= 0 || frame.height <= 0)
+		return false;
+	if (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight) {
+		DropImage();
+		if (!MakeImage(fWidth, fHeight))
+			throw Failure("cannot make a " + std::to_string(fWidth) + " x "
+				+ std::to_string(fHeight) + " image for the X display");
+	}
+	fEncoder->Encode(frame, reinterpret_cast<uint8_t*>(fImage->data),
+		size_t(fImage->bytes_per_line), fWidth, fHeight);
+	fFrameWidth = frame.width;
+	fFrameHeight = frame.height;
+	fOverlay = overlay;
+	PutImage(0, 0, fWidth, fHeight);
+	fImageHoldsFrame = true;
+	// Also the moment the server is done with the shared memory, before the next frame.
+	NoteErrors();
+	return !fGone;
+}
+
+void
+X11Window::DrawOverlay(const std::vector<std::string>& lines)
+{
+	if (fFont == nullptr) {
+		fFont = XLoadQueryFont(fDisplay, "fixed");
+		fFontLoaded = fFont != nullptr;
+		if (fFontLoaded)
+			XSetFont(fDisplay, fGC, fFont->fid);
+		else
+			fFont = XQueryFont(fDisplay, XGContextFromGC(fGC)); // the server's default font
+		if (fFont == nullptr)
+			return;
+	}
+	const int lineHeight = fFont->ascent + fFont->descent + 2;
+	const int margin = 4;
+	XSetForeground(fDisplay, fGC, WhitePixel(fDisplay, fConnection.ScreenNumber()));
+	XSetBackground(fDisplay, fGC, BlackPixel(fDisplay, fConnection.ScreenNumber()));
+	int baseline = fHeight - margin - fFont->descent - lineHeight * (int(lines.size()) - 1);
+	for (const std::string& line : lines) {
+		XDrawImageString(fDisplay, fWindow, fGC, margin, baseline, line.c_str(),
+			int(line.size()));
+		baseline += lineHeight;
+	}
+}
+
+void
+X11Window::NoteErrors()
+{
+	const X11Connection::Error error = fConnection.TakeError();
+	if (!error)
+		return;
+	if (error.code == BadWindow || error.code == BadDrawable || error.resource == fWindow) {
+		fGone = true;
+		return;
+	}
+	std::fprintf(stderr, "saverhost: X error %d on the display '%s'\n", error.code,
+		fConnection.Name().c_str());
+}
+
+} // namespace saverhost

@@ -1,0 +1,112 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saverhost {
+namespace {
+
+ParsedCommandLine
+parse(std::vector<std::string> words)
+{
+	words.insert(words.begin(), "saverhost");
+	std::vector<const char*> argv;
+	for (const std::string& word : words)
+		argv.push_back(word.c_str());
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data());
+	testing::internal::GetCapturedStdout();
+	testing::internal::GetCapturedStderr();
+	return parsed;
+}
+
+TEST(CommandLineTest, EachCommandGetsItsOwnDefaultSize)
+{
+	const struct {
+		const char* command;
+		Command expected;
+		int32_t width, height;
+	} cases[] = {
+		{"run", Command::Run, 800, 600},
+		{"preview", Command::Preview, 120, 90},
+		{"config", Command::Config, 300, 200},
+	};
+	for (const auto& c : cases) {
+		const ParsedCommandLine parsed = parse({c.command});
+		ASSERT_TRUE(parsed.options) << c.command;
+		EXPECT_EQ(parsed.options->command, c.expected);
+		EXPECT_EQ(parsed.options->size.width, c.width) << c.command;
+		EXPECT_EQ(parsed.options->size.height, c.height) << c.command;
+	}
+}
+
+TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
+{
+	const ParsedCommandLine run = parse({"run", "--size", "640x480", "--depth", "15", "--frames",
+		"12", "--speed", "-3", "--out", "a.WebP", "--frames-dir", "f", "--realtime", "--quiet",
+		"--add-on", "/x/Other"});
+	ASSERT_TRUE(run.options);
+	EXPECT_EQ(run.options->size.width, 640);
+	EXPECT_EQ(run.options->size.height, 480);
+	EXPECT_EQ(run.options->depth, 15);
+	EXPECT_EQ(run.options->frames, 12);
+	EXPECT_EQ(run.options->speed, -3);
+	EXPECT_EQ(run.options->out, "a.WebP");
+	EXPECT_EQ(run.options->framesDir, "f");
+	EXPECT_TRUE(run.options->realtime);
+	EXPECT_TRUE(run.options->quiet);
+	EXPECT_EQ(run.options->addOn, "/x/Other");
+
+	const ParsedCommandLine plain = parse({"run"});
+	ASSERT_TRUE(plain.options);
+	EXPECT_FALSE(plain.options->speed);
+	EXPECT_EQ(plain.options->frames, 300);
+	EXPECT_EQ(plain.options->depth, 32);
+
+	const ParsedCommandLine config = parse({"--quiet", "config", "--tab", "credits",
+		"--set-speed", "8"});
+	ASSERT_TRUE(config.options);
+	EXPECT_EQ(config.options->tab, "Credits");
+	EXPECT_EQ(config.options->setSpeed, 8);
+	EXPECT_TRUE(config.options->quiet);
+}
+
+TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
+{
+	const struct {
+		std::vector<std::string> words;
+		int exitCode;
+	} cases[] = {
+		{{}, kExitUsage},
+		{{"dance"}, kExitUsage},
+		{{"run", "--size", "800"}, kExitUsage},
+		{{"run", "--size", "0x600"}, kExitUsage},
+		{{"run", "--size", "800x600x2"}, kExitUsage},
+		{{"run", "--depth", "24"}, kExitUsage},
+		{{"run", "--frames", "0"}, kExitUsage},
+		{{"run", "--frames", "many"}, kExitUsage},
+		{{"run", "--out", "run.gif"}, kExitUsage},
+		{{"run", "--tab", "Config"}, kExitUsage},
+		{{"preview", "--frames", "3"}, kExitUsage},
+		{{"config", "--set-speed", "9"}, kExitUsage},
+		{{"config", "--tab", "Colours"}, kExitUsage},
+		{{"--help"}, kExitSuccess},
+		{{"run", "--help"}, kExitSuccess},
+		{{"settings", "--help"}, kExitSuccess},
+		{{"--version"}, kExitSuccess},
+	};
+	for (const auto& c : cases) {
+		const ParsedCommandLine parsed = parse(c.words);
+		std::string line;
+		for (const std::string& word : c.words)
+			line += word + " ";
+		EXPECT_FALSE(parsed.options) << line;
+		EXPECT_EQ(parsed.exitCode, c.exitCode) << line;
+	}
+}
+
+} // namespace
+} // namespace saverhost

@@ -1,0 +1,121 @@
+#include "PictureFiles.h"
+
+#include "Failure.h"
+#include "PictureFixtures.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace saverhost {
+namespace {
+
+// 8 x 4, every pixel different and the fourth byte of each set, which a PNG must not carry.
+Picture
+eightByFour()
+{
+	Picture picture(8, 4);
+	for (int32_t y = 0; y < 4; y++)
+		for (int32_t x = 0; x < 8; x++)
+			picture.Row(y)[x] = 0xab000000u | rgb32(uint8_t(x * 31), uint8_t(y * 60 + 7),
+										  uint8_t(255 - x * y * 9));
+	return picture;
+}
+
+TEST(PictureFilesTest, PngHoldsExactlyTheFramesPixels)
+{
+	TempFolder folder;
+	const Picture picture = eightByFour();
+	writePng(folder / "frame.png", picture.Frame());
+
+	const Picture back = readPicture(folder / "frame.png");
+	ASSERT_EQ(back.Width(), 8);
+	ASSERT_EQ(back.Height(), 4);
+	for (int32_t y = 0; y < 4; y++)
+		for (int32_t x = 0; x < 8; x++)
+			EXPECT_EQ(back.At(x, y), picture.At(x, y) & 0x00ffffffu) << x << "," << y;
+}
+
+TEST(PictureFilesTest, PngRowsAreReadWithTheirStride)
+{
+	// A frame whose rows are padded, as a window's canvas may be.
+	std::vector<uint32_t> padded(3 * 5, 0xdeadbeef);
+	for (int y = 0; y < 3; y++)
+		for (int x = 0; x < 2; x++)
+			padded[size_t(y * 5 + x)] = rgb32(uint8_t(10 * x), uint8_t(10 * y), 99);
+	TempFolder folder;
+	writePng(folder / "padded.png", RgbFrame{2, 3, 5 * sizeof(uint32_t), padded.data()});
+	const Picture back = readPicture(folder / "padded.png");
+	ASSERT_EQ(back.Width(), 2);
+	EXPECT_EQ(back.At(1, 2), rgb32(10, 20, 99));
+}
+
+TEST(PictureFilesTest, TransparentPngPixelsAreComposedOverBlack)
+{
+	TempFolder folder;
+	writeRgbaPng(folder / "alpha.png", 2, 1, {0xffff8040u, 0x00ffffffu});
+	const Picture picture = readPicture(folder / "alpha.png");
+	EXPECT_EQ(picture.At(0, 0), rgb32(0xff, 0x80, 0x40));
+	EXPECT_EQ(picture.At(1, 0), rgb32(0, 0, 0));
+}
+
+TEST(PictureFilesTest, JpegColoursAndGreysArrive)
+{
+	TempFolder folder;
+	std::vector<uint32_t> rgb(16 * 8);
+	for (int y = 0; y < 8; y++)
+		for (int x = 0; x < 16; x++)
+			rgb[size_t(y * 16 + x)] = x < 8 ? rgb32(200, 30, 30) : rgb32(30, 30, 200);
+	writeJpeg(folder / "colour.jpg", 16, 8, rgb);
+	writeJpeg(folder / "grey.jpeg", 16, 8, std::vector<uint32_t>(16 * 8, 0x80), true);
+
+	const Picture colour = readPicture(folder / "colour.jpg");
+	ASSERT_EQ(colour.Width(), 16);
+	ASSERT_EQ(colour.Height(), 8);
+	auto near = [](uint32_t got, uint32_t want) {
+		return std::abs(redOf(got) - redOf(want)) <= 6
+			&& std::abs(greenOf(got) - greenOf(want)) <= 6
+			&& std::abs(blueOf(got) - blueOf(want)) <= 6 && (got >> 24) == 0;
+	};
+	EXPECT_TRUE(near(colour.At(3, 4), rgb32(200, 30, 30))) << std::hex << colour.At(3, 4);
+	EXPECT_TRUE(near(colour.At(12, 4), rgb32(30, 30, 200))) << std::hex << colour.At(12, 4);
+	const Picture grey = readPicture(folder / "grey.jpeg");
+	EXPECT_TRUE(near(grey.At(5, 5), rgb32(0x80, 0x80, 0x80))) << std::hex << grey.At(5, 5);
+}
+
+// What a person sees when the picture is not usable: the file's name and the reason.
+TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
+{
+	TempFolder folder;
+	writePng(folder / "good.png", eightByFour().Frame());
+	const std::vector<char> png = readBytes(folder / "good.png");
+	writeBytes(folder / "cut.png", std::vector<char>(png.begin(), png.begin() + 40));
+	writeBytes(folder / "text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
+	writeBytes(folder / "empty.jpg", {});
+	writeBytes(folder / "cut.jpg", {'\xff', '\xd8', '\xff', '\xe0', 0, 16});
+
+	const struct {
+		const char* file;
+		const char* reason;
+	} cases[] = {
+		{"missing.png", "No such file"},
+		{"cut.png", "PNG"},
+		{"text.png", "not a PNG or JPEG picture"},
+		{"empty.jpg", "not a PNG or JPEG picture"},
+		{"cut.jpg", "JPEG"},
+	};
+	for (const auto& c : cases) {
+		try {
+			readPicture(folder / c.file);
+			ADD_FAILURE() << c.file << " was read";
+		} catch (const Failure& failure) {
+			const std::string message = failure.what();
+			EXPECT_EQ(message.rfind((folder / c.file).string() + ": ", 0), 0u) << message;
+			EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+		}
+	}
+}
+
+} // namespace
+} // namespace saverhost

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace saverhost {
@@ -141,16 +142,36 @@ TEST(SettingsStoreTest, AFolderThatCannotBeMadeIsAFailure)
 	}
 }
 
+// Permissions do not stop root, so as root the save is tried by a child that has become nobody.
 TEST(SettingsStoreTest, AReadOnlyFolderIsAFailureAndTheOldStateStays)
 {
-	if (geteuid() == 0)
-		GTEST_SKIP() << "permissions do not stop root";
 	TempFolder folder;
+	std::filesystem::permissions(folder.Path(), std::filesystem::perms::all
+			^ std::filesystem::perms::group_write ^ std::filesystem::perms::others_write);
 	SettingsStore store(folder / "locked", "Kiv_Tunnel");
 	store.Save(stateWithSpeed(6));
-	std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read
-			| std::filesystem::perms::owner_exec);
-	EXPECT_THROW(store.Save(stateWithSpeed(1)), Failure);
+	std::filesystem::permissions(folder / "locked",
+		std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+			| std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+
+	const pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+			_exit(3);
+		try {
+			store.Save(stateWithSpeed(1));
+		} catch (const Failure& failure) {
+			const bool named
+				= std::string(failure.what()).find(store.File().string()) != std::string::npos;
+			_exit(named ? 0 : 2);
+		}
+		_exit(1);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved anyway, 2: the message names no file";
 	EXPECT_EQ(speedIn(store.Load()), 6);
 }
 

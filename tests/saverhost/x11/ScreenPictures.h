@@ -1,0 +1,49 @@
+#ifndef SAVERHOST_TESTS_X11_SCREEN_PICTURES_H
+#define SAVERHOST_TESTS_X11_SCREEN_PICTURES_H
+
+#include "Picture.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A desktop whose pixels are all told apart by position: a red ramp across, a green ramp down
+// and a blue pattern of both, so that every frame of the tunnel differs from the next.
+saverhost::Picture testDesktop(int width, int height, uint32_t tint = 0);
+
+// A pixmap of a 24-bit true-colour screen holding the picture.
+Pixmap makePixmap(Display* display, const saverhost::Picture& picture);
+// Makes the picture the root window's background, as a desktop shows it.
+void showOnRoot(Display* display, const saverhost::Picture& picture);
+
+// What the drawable shows, read pixel by pixel (24-bit true colour).
+saverhost::Picture capture(Display* display, Drawable drawable, int width, int height);
+
+// Equal colours everywhere; the alpha byte carries no meaning.
+bool samePixels(const saverhost::Picture& a, const saverhost::Picture& b);
+// The number of pixels whose colours differ, or -1 for pictures of different sizes.
+long differingPixels(const saverhost::Picture& a, const saverhost::Picture& b);
+
+// The index of the first frame that the shot equals.
+std::optional<int> frameIndexOf(const saverhost::Picture& shot,
+	const std::vector<saverhost::Picture>& frames);
+
+// Captures the drawable until it shows one of the frames; that frame's index, or nothing
+// when it does not within timeout. last receives the final capture.
+std::optional<int> waitForFrame(Display* display, Drawable drawable,
+	const std::vector<saverhost::Picture>& frames, std::chrono::milliseconds timeout,
+	saverhost::Picture* last = nullptr);
+
+// The host program that the build made.
+std::filesystem::path saverhostProgram();
+
+// The first count frames of a headless run of the saver on desktop (a picture of the view's
+// size), as the host program writes them into a folder; folder holds the files it needs.
+std::vector<saverhost::Picture> headlessFrames(const std::filesystem::path& folder,
+	const saverhost::Picture& desktop, int count, const std::vector<std::string>& extra = {});
+
+#endif

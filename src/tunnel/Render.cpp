@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "RenderKernels.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -16,17 +18,15 @@ renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels,
 	if (pixelCount == 0 || pixelCount > kLargestCount || src == nullptr || dst == nullptr
 		|| index == nullptr)
 		return;
-	const size_t pixels = std::min(count, dstPixels);
-	const uint32_t readable = static_cast<uint32_t>(std::min<size_t>(srcPixels, pixelCount));
-	const uint32_t shift = offset % pixelCount;
-	for (size_t k = 0; k < pixels; k++) {
-		// Both terms are below N < 2^31, so the sum cannot wrap for a folded table.
-		uint32_t source = static_cast<uint32_t>(index[k]) + shift;
-		if (source >= pixelCount)
-			source -= pixelCount;
-		if (source < readable)
-			dst[k] = src[source];
-	}
+	const RenderJob job = {
+		std::min(count, dstPixels),
+		static_cast<uint32_t>(std::min<size_t>(srcPixels, pixelCount)),
+		offset % pixelCount,
+		pixelCount,
+	};
+	size_t k = haveVectorKernels() ? renderVector(src, dst, index, job) : 0;
+	for (; k < job.pixels; k++)
+		renderPixel(src, dst, index, k, job);
 }
 
 } // namespace

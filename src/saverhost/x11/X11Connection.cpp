@@ -34,7 +34,7 @@ isLocal(const std::string& display)
 
 } // namespace
 
-X11Connection::X11Connection(const char* name)
+X11Connection::X11Connection(const char* name, X11Transfer transfer)
 {
 	fDisplay = XOpenDisplay(name);
 	if (fDisplay == nullptr) {
@@ -42,7 +42,8 @@ X11Connection::X11Connection(const char* name)
 		throw Failure(std::string("cannot open the X display '") + (shown ? shown : "") + "'");
 	}
 	fScreen = DefaultScreen(fDisplay);
-	fHasShm = XShmQueryExtension(fDisplay) && isLocal(DisplayString(fDisplay));
+	fHasShm = transfer == X11Transfer::Best && XShmQueryExtension(fDisplay)
+		&& isLocal(DisplayString(fDisplay));
 	sErrorCode = 0;
 	fPreviousHandler = XSetErrorHandler(recordError);
 }

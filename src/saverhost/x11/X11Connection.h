@@ -8,11 +8,15 @@
 
 namespace saverhost {
 
+// How frames travel to the server: through shared memory when the server offers it and sits
+// on this machine, or always as plain image requests.
+enum class X11Transfer { Best, Plain };
+
 // One connection to an X server: the display, its default screen and what the server offers.
 // Opening fails with a Failure that names the display.
 class X11Connection {
 public:
-	explicit X11Connection(const char* name = nullptr);
+	explicit X11Connection(const char* name = nullptr, X11Transfer transfer = X11Transfer::Best);
 	~X11Connection();
 	X11Connection(const X11Connection&) = delete;
 	X11Connection& operator=(const X11Connection&) = delete;

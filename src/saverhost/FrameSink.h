@@ -5,6 +5,9 @@
 
 #include <SupportDefs.h>
 
+#include <memory>
+#include <vector>
+
 namespace saverhost {
 
 // Where the frames of a run go: a folder of pictures, an animation file, and later a window or
@@ -18,6 +21,27 @@ public:
 	virtual void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) = 0;
 	// After the last frame: completes the output. Throws Failure.
 	virtual void Finish() = 0;
+};
+
+// Several sinks fed the same frames; none at all makes a dry run that only measures.
+class FrameSinks : public FrameSink {
+public:
+	void Add(std::unique_ptr<FrameSink> sink) { fSinks.push_back(std::move(sink)); }
+	bool Empty() const { return fSinks.empty(); }
+
+	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	{
+		for (const auto& sink : fSinks)
+			sink->Frame(frame, index, tickSize);
+	}
+	void Finish() override
+	{
+		for (const auto& sink : fSinks)
+			sink->Finish();
+	}
+
+private:
+	std::vector<std::unique_ptr<FrameSink>> fSinks;
 };
 
 } // namespace saverhost

@@ -1,0 +1,290 @@
+#include "Commands.h"
+
+#include "AddOnImage.h"
+#include "BuiltInDesktop.h"
+#include "Failure.h"
+#include "FrameSink.h"
+#include "HostView.h"
+#include "MainScreen.h"
+#include "NoPreview.h"
+#include "PanelSession.h"
+#include "PictureFiles.h"
+#include "PngFolderSink.h"
+#include "SaverRunner.h"
+#include "SettingsStore.h"
+#include "StatePrinter.h"
+#include "WebPAnimationSink.h"
+
+#include <Message.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace saverhost {
+
+namespace {
+
+// The main screen a preview or a panel sits on when the person gave none: the desktop of a
+// full run.
+constexpr PixelSize kDesktopSize = {800, 600};
+
+void
+say(const Options& options, const std::string& line)
+{
+	if (!options.quiet)
+		std::printf("%s\n", line.c_str());
+}
+
+void
+warn(const std::string& line)
+{
+	std::fprintf(stderr, "saverhost: warning: %s\n", line.c_str());
+}
+
+std::filesystem::path
+addOnPath(const Options& options)
+{
+	return options.addOn.empty() ? AddOnImage::DefaultPath() : options.addOn;
+}
+
+// What every command that drives the add-on holds, released in the reverse order: the saver
+// before the image its code lives in.
+class Session {
+public:
+	explicit Session(const Options& options)
+		:
+		fImage(addOnPath(options)),
+		fStore(SettingsStore::DefaultFolder(), fImage.Name())
+	{
+		fState = fStore.Load();
+		if (!fStore.Warning().empty())
+			warn(fStore.Warning());
+	}
+	~Session() { fSaver.reset(); }
+
+	BScreenSaver& CreateSaver(BMessage state)
+	{
+		fSaver = fImage.Instantiate(&state);
+		return *fSaver;
+	}
+	// The saver's state as SaveState gives it, into a message of its own.
+	BMessage SaverState() const
+	{
+		BMessage state;
+		fSaver->SaveState(&state);
+		return state;
+	}
+	void Store(const BMessage& state)
+	{
+		fStore.Save(state);
+		if (!fStore.KeptAside().empty())
+			warn("the damaged settings were kept as " + fStore.KeptAside().string());
+	}
+	void DeleteSaver() { fSaver.reset(); }
+
+	const AddOnImage& Image() const { return fImage; }
+	const BMessage& StoredState() const { return fState; }
+
+private:
+	AddOnImage fImage;
+	SettingsStore fStore;
+	BMessage fState;
+	std::unique_ptr<BScreenSaver> fSaver;
+};
+
+Picture
+screenPicture(const Options& options, PixelSize desktopSize)
+{
+	if (!options.screen.empty())
+		return readPicture(options.screen);
+	return paintBuiltInDesktop(desktopSize.width, desktopSize.height);
+}
+
+// Keeps the last frame drawn, for the one picture a preview writes.
+class LastFrameSink : public FrameSink {
+public:
+	void Frame(const RgbFrame& frame, int32, bigtime_t) override
+	{
+		fPicture = Picture(frame.width, frame.height);
+		for (int32 y = 0; y < frame.height; y++)
+			std::copy(frame.row(y), frame.row(y) + frame.width, fPicture.Row(y));
+	}
+	void Finish() override {}
+	const Picture& Last() const { return fPicture; }
+
+private:
+	Picture fPicture;
+};
+
+std::string
+refusal(const AddOnImage& image, const char* what, status_t status)
+{
+	return image.Path().string() + ": the saver refused " + what + " (StartSaver returned "
+		+ (status == B_ERROR ? std::string("B_ERROR") : std::to_string(status)) + ")";
+}
+
+std::string
+formatReport(const RunReport& report, const HostView& view)
+{
+	char line[200];
+	std::snprintf(line, sizeof line,
+		"Drew %d frames of %dx%d in %.2f s%s: %.1f frames per second, %.3f ms per Draw",
+		int(report.framesDrawn), int(view.Width()), int(view.Height()), report.elapsed / 1e6,
+		report.quitEarly ? " (stopped early)" : "", report.FramesPerSecond(),
+		report.MillisecondsPerDraw());
+	return line;
+}
+
+int
+runFull(const Options& options)
+{
+	Session session(options);
+	const Picture screen = screenPicture(options, options.size);
+	showOnMainScreen(screen, colorSpaceForDepth(options.depth));
+
+	BMessage state = session.StoredState();
+	if (options.speed) {
+		state.RemoveName("speed");
+		state.AddInt32("speed", *options.speed);
+	}
+	BScreenSaver& saver = session.CreateSaver(state);
+
+	FrameSinks sinks;
+	if (!options.framesDir.empty())
+		sinks.Add(std::make_unique<PngFolderSink>(options.framesDir));
+	if (!options.out.empty())
+		sinks.Add(std::make_unique<WebPAnimationSink>(options.out));
+
+	// The view of a full run covers the main screen.
+	HostView view(screen.Width(), screen.Height(), "saverhost run");
+	RunReport report;
+	{
+		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));
+		SystemClock clock;
+		SaverRunner runner(clock, signalQuitRequest());
+		report = runner.Run(saver, view, {false, options.frames, options.realtime}, sinks,
+			&progress);
+	}
+	if (!report.Started())
+		throw Failure(refusal(session.Image(), "to start", report.startStatus));
+	if (!sinks.Empty()) {
+		ProgressBar progress("Writing", 1, ProgressBar::Wanted(options.quiet));
+		progress.Update(0);
+		sinks.Finish();
+	}
+
+	// A speed given for this run only is not stored.
+	const BMessage saved = session.SaverState();
+	session.DeleteSaver();
+	if (!options.speed)
+		session.Store(saved);
+
+	say(options, formatReport(report, view));
+	if (!options.out.empty())
+		say(options, "Animation: " + options.out.string());
+	if (!options.framesDir.empty())
+		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
+	return kExitSuccess;
+}
+
+int
+runPreview(const Options& options)
+{
+	Session session(options);
+	showOnMainScreen(screenPicture(options, kDesktopSize), colorSpaceForDepth(options.depth));
+	BScreenSaver& saver = session.CreateSaver(session.StoredState());
+
+	HostView view(options.size.width, options.size.height, "saverhost preview");
+	LastFrameSink last;
+	SystemClock clock;
+	SaverRunner runner(clock, signalQuitRequest());
+	const RunReport report = runner.Run(saver, view, {true, 1, false}, last);
+	session.DeleteSaver();
+
+	if (!report.Started()) {
+		if (!options.out.empty())
+			writePng(options.out, paintNoPreview(options.size.width, options.size.height).Frame());
+		throw Failure(refusal(session.Image(), "the preview", report.startStatus)
+			+ (options.out.empty() ? "" : "; " + options.out.string() + " says so"));
+	}
+	if (!options.out.empty()) {
+		writePng(options.out, last.Last().Frame());
+		say(options, "Preview: " + options.out.string());
+	}
+	return kExitSuccess;
+}
+
+int
+runConfig(const Options& options)
+{
+	Session session(options);
+	showOnMainScreen(paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height), B_RGB32);
+	BScreenSaver& saver = session.CreateSaver(session.StoredState());
+
+	std::optional<Picture> picture;
+	{
+		PanelSession panel(saver, options.size.width, options.size.height);
+		if (!options.tab.empty())
+			panel.ShowPage(options.tab);
+		if (options.setSpeed)
+			panel.DragSpeedSliderTo(*options.setSpeed);
+		if (!options.out.empty())
+			picture = panel.Render();
+	}
+	// The panel is gone before the saver: it holds a bare pointer to it.
+	const BMessage saved = session.SaverState();
+	session.DeleteSaver();
+
+	if (options.setSpeed) {
+		int32 stored = 0;
+		if (saved.FindInt32("speed", &stored) != B_OK || stored != *options.setSpeed)
+			throw Failure(session.Image().Path().string() + ": the panel's slider did not set "
+				+ "the speed to " + std::to_string(*options.setSpeed));
+		session.Store(saved);
+		say(options, "Speed set to " + std::to_string(stored));
+	}
+	if (picture) {
+		writePng(options.out, picture->Frame());
+		say(options, "Panel: " + options.out.string());
+	}
+	return kExitSuccess;
+}
+
+int
+printSettings(const Options& options)
+{
+	const std::filesystem::path path = addOnPath(options);
+	const std::string name = path.filename().string();
+	SettingsStore store(SettingsStore::DefaultFolder(), name);
+	const BMessage state = store.Load();
+	if (!store.Warning().empty())
+		warn(store.Warning());
+	std::printf("Settings of %s, kept in %s:\n", name.c_str(), store.File().c_str());
+	if (state.IsEmpty())
+		std::printf("  none stored: the add-on uses its defaults\n");
+	for (const std::string& line : describeState(state))
+		std::printf("  %s\n", line.c_str());
+	return kExitSuccess;
+}
+
+} // namespace
+
+int
+runCommand(const Options& options)
+{
+	quitOnSignals();
+	switch (options.command) {
+		case Command::Run:
+			return runFull(options);
+		case Command::Preview:
+			return runPreview(options);
+		case Command::Config:
+			return runConfig(options);
+		case Command::Settings:
+			return printSettings(options);
+	}
+	return kExitFailure;
+}
+
+} // namespace saverhost

@@ -1,0 +1,43 @@
+#include "MainScreen.h"
+
+#include "Failure.h"
+
+#include <HostScreen.h>
+#include <PixelConvert.h>
+
+#include <memory>
+
+namespace saverhost {
+
+color_space
+colorSpaceForDepth(int32_t depth)
+{
+	switch (depth) {
+		case 8:
+			return B_CMAP8;
+		case 15:
+			return B_RGB15;
+		case 16:
+			return B_RGB16;
+		default:
+			return B_RGB32;
+	}
+}
+
+void
+showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint> cursor)
+{
+	auto screen = std::make_shared<host::FramebufferScreen>(picture.Width(), picture.Height(),
+		space);
+	if (screen->InitCheck() != B_OK)
+		throw Failure("cannot make a screen of " + std::to_string(picture.Width()) + "x"
+			+ std::to_string(picture.Height()) + " pixels: out of memory");
+	auto* row = static_cast<uint8*>(screen->Bits());
+	for (int32_t y = 0; y < picture.Height(); y++, row += screen->BytesPerRow())
+		host::rowFromBGRA(space, picture.Row(y), row, picture.Width());
+	if (cursor)
+		screen->SetCursor(*cursor);
+	host::setMainScreen(std::move(screen));
+}
+
+} // namespace saverhost

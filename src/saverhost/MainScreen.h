@@ -1,0 +1,24 @@
+#ifndef SAVERHOST_MAIN_SCREEN_H
+#define SAVERHOST_MAIN_SCREEN_H
+
+#include "Picture.h"
+
+#include <GraphicsDefs.h>
+#include <Point.h>
+
+#include <optional>
+
+namespace saverhost {
+
+// The colour space of a screen of the given depth: 8 (B_CMAP8), 15, 16 or 32 bits.
+color_space colorSpaceForDepth(int32_t depth);
+
+// Makes the picture what BScreen reads from now on: the kits' main screen, of the picture's
+// size, in the given colour space, with the pointer's arrow at cursor if there is one. The
+// picture is converted once, here (8-bit through the palette).
+void showOnMainScreen(const Picture& picture, color_space space,
+	std::optional<BPoint> cursor = std::nullopt);
+
+} // namespace saverhost
+
+#endif

@@ -1,0 +1,27 @@
+// saverhost: a screen-saver host for Linux that loads a screen-saver add-on image, keeps its
+// settings and drives it, writing what it draws to files.
+#include "CommandLine.h"
+#include "Commands.h"
+#include "Failure.h"
+
+#include <cstdio>
+#include <exception>
+
+int
+main(int argc, char** argv)
+{
+	using namespace saverhost;
+	const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+	if (!parsed.options)
+		return parsed.exitCode;
+	try {
+		return runCommand(*parsed.options);
+	} catch (const Failure& failure) {
+		std::fprintf(stderr, "saverhost: %s\n", failure.what());
+	} catch (const std::bad_alloc&) {
+		std::fprintf(stderr, "saverhost: out of memory\n");
+	} catch (const std::exception& error) {
+		std::fprintf(stderr, "saverhost: %s\n", error.what());
+	}
+	return kExitFailure;
+}

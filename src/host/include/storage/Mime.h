@@ -7,4 +7,7 @@ enum icon_size {
 	B_MINI_ICON = 16
 };
 
+// Room for a MIME type string with its NUL, as BNodeInfo::GetType fills it.
+#define B_MIME_TYPE_LENGTH 241
+
 #endif // _MIME_H

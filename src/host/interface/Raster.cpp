@@ -1,0 +1,244 @@
+// The drawing modes on whole pixels.
+#include "Raster.h"
+
+#include "PixelConvert.h"
+
+#include <math.h>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+const uint32 kOpaque = 0xff000000u;
+// Far outside any canvas, and still far from int32's limits after adding an offset to it.
+const float kPixelLimit = 1 << 29;
+
+uint32
+channel(uint32 pixel, int shift)
+{
+	return (pixel >> shift) & 0xff;
+}
+
+template<typename Combine>
+uint32
+perChannel(uint32 destination, uint32 source, Combine combine)
+{
+	uint32 result = kOpaque;
+	for (int shift = 0; shift <= 16; shift += 8)
+		result |= uint32(combine(channel(destination, shift), channel(source, shift))) << shift;
+	return result;
+}
+
+uint32
+blend(uint32 destination, uint32 source, uint32 alpha)
+{
+	return perChannel(destination, source, [alpha](uint32 d, uint32 s) {
+		return (s * alpha + d * (255 - alpha) + 127) / 255;
+	});
+}
+
+uint32
+invert(uint32 destination)
+{
+	return (~destination & 0x00ffffffu) | (destination & kOpaque);
+}
+
+// The modes that mix a colour into the canvas pixel channel by channel.
+bool
+mixPixel(drawing_mode mode, uint32 destination, uint32 source, uint32* result)
+{
+	switch (mode) {
+		case B_OP_ADD:
+			*result = perChannel(destination, source,
+				[](uint32 d, uint32 s) { return std::min<uint32>(d + s, 255); });
+			return true;
+		case B_OP_SUBTRACT:
+			*result = perChannel(destination, source,
+				[](uint32 d, uint32 s) { return d > s ? d - s : 0; });
+			return true;
+		case B_OP_BLEND:
+			*result = perChannel(destination, source,
+				[](uint32 d, uint32 s) { return (d + s) / 2; });
+			return true;
+		case B_OP_MIN:
+			*result = perChannel(destination, source,
+				[](uint32 d, uint32 s) { return std::min(d, s); });
+			return true;
+		case B_OP_MAX:
+			*result = perChannel(destination, source,
+				[](uint32 d, uint32 s) { return std::max(d, s); });
+			return true;
+		default:
+			return false;
+	}
+}
+
+PixelRect
+canvasRect(const Canvas& canvas)
+{
+	return PixelRect{0, 0, canvas.width - 1, canvas.height - 1};
+}
+
+bool
+patternBit(const Paint& paint, int32 x, int32 y)
+{
+	uint8 row = paint.fill.data[(y - paint.originY) & 7];
+	return ((row >> (7 - ((x - paint.originX) & 7))) & 1) != 0;
+}
+
+bool
+isSolidHigh(const pattern& fill)
+{
+	for (uint8 row : fill.data) {
+		if (row != 0xff)
+			return false;
+	}
+	return true;
+}
+
+uint32*
+rowOf(Canvas& canvas, int32 y)
+{
+	return reinterpret_cast<uint32*>(reinterpret_cast<uint8*>(canvas.pixels)
+		+ int64(y) * canvas.bytesPerRow);
+}
+
+} // namespace
+
+PixelRect
+PixelRect::intersect(const PixelRect& other) const
+{
+	return PixelRect{std::max(left, other.left), std::max(top, other.top),
+		std::min(right, other.right), std::min(bottom, other.bottom)};
+}
+
+PixelRect
+PixelRect::offset(int32 dx, int32 dy) const
+{
+	return PixelRect{left + dx, top + dy, right + dx, bottom + dy};
+}
+
+int32
+pixelOf(float coordinate)
+{
+	if (!(coordinate == coordinate))
+		return 0;
+	float clamped = std::min(std::max(coordinate, -kPixelLimit), kPixelLimit);
+	return int32(floorf(clamped + 0.5f));
+}
+
+PixelRect
+pixelRectOf(BRect rect)
+{
+	return PixelRect{pixelOf(rect.left), pixelOf(rect.top), pixelOf(rect.right),
+		pixelOf(rect.bottom)};
+}
+
+uint32
+paintPixel(uint32 destination, bool patternHigh, const Paint& paint)
+{
+	uint32 high = packBGRA(paint.high) | kOpaque;
+	uint32 low = packBGRA(paint.low) | kOpaque;
+	uint32 mixed;
+	switch (paint.mode) {
+		case B_OP_COPY:
+			return patternHigh ? high : low;
+		case B_OP_OVER:
+			return patternHigh ? high : destination;
+		case B_OP_ERASE:
+			return patternHigh ? low : destination;
+		case B_OP_INVERT:
+			return patternHigh ? invert(destination) : destination;
+		case B_OP_SELECT:
+			if (!patternHigh)
+				return destination;
+			if ((destination & 0x00ffffffu) == (high & 0x00ffffffu))
+				return low;
+			if ((destination & 0x00ffffffu) == (low & 0x00ffffffu))
+				return high;
+			return destination;
+		case B_OP_ALPHA:
+			return patternHigh ? blend(destination, high, paint.high.alpha) : destination;
+		default:
+			if (mixPixel(paint.mode, destination, patternHigh ? high : low, &mixed))
+				return mixed;
+			return patternHigh ? high : low;
+	}
+}
+
+uint32
+drawPixel(uint32 destination, uint32 source, bool sourceAlpha, const Paint& paint)
+{
+	if (paint.mode == B_OP_COPY)
+		return source;
+	if (isTransparent(source, sourceAlpha))
+		return destination;
+	uint32 mixed;
+	switch (paint.mode) {
+		case B_OP_ERASE:
+			return packBGRA(paint.low) | kOpaque;
+		case B_OP_INVERT:
+			return invert(destination);
+		case B_OP_ALPHA:
+			return sourceAlpha ? blend(destination, source, source >> 24) : source | kOpaque;
+		default:
+			if (mixPixel(paint.mode, destination, source, &mixed))
+				return mixed;
+			return source | kOpaque;
+	}
+}
+
+void
+fillPixels(Canvas& canvas, const PixelRect& clip, const PixelRect& area, const Paint& paint)
+{
+	PixelRect target = area.intersect(clip).intersect(canvasRect(canvas));
+	if (target.isEmpty() || canvas.pixels == NULL)
+		return;
+	bool solid = isSolidHigh(paint.fill);
+	if (solid && (paint.mode == B_OP_COPY || paint.mode == B_OP_OVER)) {
+		uint32 color = packBGRA(paint.high) | kOpaque;
+		for (int32 y = target.top; y <= target.bottom; y++)
+			std::fill_n(rowOf(canvas, y) + target.left, target.right - target.left + 1, color);
+		return;
+	}
+	for (int32 y = target.top; y <= target.bottom; y++) {
+		uint32* row = rowOf(canvas, y);
+		for (int32 x = target.left; x <= target.right; x++)
+			row[x] = paintPixel(row[x], solid || patternBit(paint, x, y), paint);
+	}
+}
+
+void
+fillSpan(Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right,
+	const Paint& paint)
+{
+	fillPixels(canvas, clip, PixelRect{left, y, right, y}, paint);
+}
+
+void
+coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color,
+	uint8 coverage, const Paint& paint)
+{
+	PixelRect target = clip.intersect(canvasRect(canvas));
+	if (coverage == 0 || x < target.left || x > target.right || y < target.top
+		|| y > target.bottom || canvas.pixels == NULL)
+		return;
+	uint32* pixel = rowOf(canvas, y) + x;
+	uint32 source = packBGRA(color) | kOpaque;
+	switch (paint.mode) {
+		case B_OP_INVERT:
+			if (coverage >= 128)
+				*pixel = invert(*pixel);
+			return;
+		case B_OP_ALPHA:
+			*pixel = blend(*pixel, source, uint32(coverage) * color.alpha / 255);
+			return;
+		default:
+			*pixel = blend(*pixel, source, coverage);
+			return;
+	}
+}
+
+} // namespace host

@@ -1,0 +1,104 @@
+// Inside a view: what drawing code of the kit (the view's own and its subclasses' in the kit,
+// such as the text methods and the controls) needs to paint into the window.
+//
+// Coordinates: a view's own coordinates have (0, 0) at its frame's top left; originInWindow()
+// says where that is in the window, whose (0, 0) is the canvas's first pixel. All of it is used
+// with the window locked (or, for a view outside any window, by the thread that owns the view).
+#ifndef KIV_HOST_VIEW_PRIVATE_H
+#define KIV_HOST_VIEW_PRIVATE_H
+
+#include <Bitmap.h>
+#include <Font.h>
+#include <View.h>
+#include <Window.h>
+
+#include "DrawingLog.h"
+#include "Raster.h"
+#include "WindowCanvas.h"
+
+#include <mutex>
+#include <vector>
+
+class BView::Private {
+public:
+	Private(BView* owner, BRect frame, uint32 resizingMode, uint32 flags);
+
+	static Private* of(const BView* view) { return view->fView; }
+
+	// The window's canvas, or NULL when the view is in no window.
+	host::Canvas* canvas() const;
+	// Where the view's (0, 0) lies in the window.
+	BPoint originInWindow() const;
+	// The canvas pixels the view may paint: its frame within every ancestor's, within the
+	// canvas. Empty when the view is in no window or it or an ancestor is hidden.
+	host::PixelRect clipInWindow() const;
+	// The view's state as a drawing call paints with it, the pattern given.
+	host::Paint paint(const pattern& fill) const;
+	// True when drawing calls reach pixels: in a window and not hidden.
+	bool canDraw() const;
+
+	// Draws the queued bitmaps now, in the order queued. Every synchronous drawing call does this
+	// first, so that what was queued lands before it.
+	void flushQueue();
+
+	// The drawing record: a call of the given kind with the view's high colour and mode filled
+	// in, and adding it to the record (a no-op while recording is off).
+	host::DrawCall newCall(host::DrawCall::Op op) const;
+	void record(const host::DrawCall& call);
+	bool isRecording() const;
+
+	// Views of the tree, in drawing order (the view first, then each child's subtree).
+	void collectTree(std::vector<BView*>& views);
+	bool isAncestorOf(const BView* view) const;
+	bool isHiddenInTree() const;
+
+	BView* view;
+	BView* parent = NULL;
+	std::vector<BView*> children;
+	BWindow* window = NULL;
+	bool isRoot = false; // the window's own top view
+
+	BRect frame; // in the parent's coordinates
+	uint32 resizingMode;
+	uint32 flags;
+	bool hidden = false;
+	bool needsUpdate = false;
+
+	rgb_color viewColor = {255, 255, 255, 255};
+	rgb_color highColor = {0, 0, 0, 255};
+	rgb_color lowColor = {255, 255, 255, 255};
+	drawing_mode drawingMode = B_OP_COPY;
+	BPoint pen;
+	BFont font; // set and read only by the text methods
+
+	// DrawBitmapAsync's queue: each drawing with the state it was queued in.
+	struct QueuedBitmap {
+		const BBitmap* bitmap;
+		bool scaled;
+		BRect source;      // when scaled, in the bitmap's coordinates
+		BRect destination; // when scaled; otherwise its top left is where the bitmap goes
+		rgb_color high;
+		rgb_color low;
+		drawing_mode mode;
+	};
+	std::vector<QueuedBitmap> queue;
+
+private:
+	mutable std::mutex fRecordLock;
+	bool fRecording = false;
+	std::vector<host::DrawCall> fCalls;
+
+	friend void host::recordDrawing(BView*, bool);
+	friend std::vector<host::DrawCall> host::drawCalls(const BView*);
+	friend void host::clearDrawCalls(BView*);
+};
+
+namespace host {
+
+// Draws a bitmap into the view as DrawBitmap does, with the state given, without recording.
+void drawBitmapPixels(BView* view, const BBitmap* bitmap, bool scaled, BRect source,
+	BRect destination, rgb_color high, rgb_color low, drawing_mode mode);
+
+} // namespace host
+
+#endif // KIV_HOST_VIEW_PRIVATE_H

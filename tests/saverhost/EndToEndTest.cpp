@@ -1,0 +1,421 @@
+// The real program, run as a person runs it, with its settings in a folder of the test's own.
+#include "Picture.h"
+#include "PictureFiles.h"
+#include "PictureFixtures.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "TunnelReference.h"
+
+#include <Palette.h>
+
+#include <gtest/gtest.h>
+
+#include <webp/demux.h>
+
+#include <set>
+
+namespace saverhost {
+namespace {
+
+class EndToEndTest : public testing::Test {
+protected:
+	ProgramResult Run(const std::vector<std::string>& arguments, bool terminal = false)
+	{
+		return runSaverhost({fWork.Path(), fConfig.Path(), terminal}, arguments);
+	}
+	std::filesystem::path Work(const std::string& name) const { return fWork / name; }
+	std::filesystem::path SettingsFile() const
+	{
+		return fConfig.Path() / "saverhost" / "Kiv_Tunnel.settings";
+	}
+
+	TempFolder fWork;
+	TempFolder fConfig;
+};
+
+std::filesystem::path
+fixture(const std::string& name)
+{
+	return buildFolder() / "tests" / "saverhost-fixtures" / name;
+}
+
+int
+countLines(const std::string& text)
+{
+	return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+int
+webpFrameCount(const std::filesystem::path& file, int* width, int* height)
+{
+	const std::vector<char> bytes = readBytes(file);
+	WebPData data = {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+	WebPDemuxer* demuxer = WebPDemux(&data);
+	if (demuxer == nullptr)
+		return -1;
+	const int frames = int(WebPDemuxGetI(demuxer, WEBP_FF_FRAME_COUNT));
+	*width = int(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH));
+	*height = int(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT));
+	WebPDemuxDelete(demuxer);
+	return frames;
+}
+
+// A picture of random pixels: every texture pixel tells where it was taken from.
+std::vector<uint32_t>
+noisePixels(int width, int height, uint32_t seed)
+{
+	std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+	for (uint32_t& pixel : pixels) {
+		seed = seed * 1664525u + 1013904223u;
+		pixel = seed >> 8;
+	}
+	return pixels;
+}
+
+std::vector<uint32_t>
+opaque(std::vector<uint32_t> pixels)
+{
+	for (uint32_t& pixel : pixels)
+		pixel |= 0xff000000u;
+	return pixels;
+}
+
+// Each colour space, on the built-in desktop and on small picture files: the program succeeds
+// and writes every frame and the animation, in the screen's colours.
+TEST_F(EndToEndTest, EveryColourSpaceRunsOnTheDesktopAndOnPictures)
+{
+	writeRgbaPng(Work("screen.png"), 40, 30, opaque(noisePixels(40, 30, 7)));
+	writeJpeg(Work("screen.jpg"), 36, 28, noisePixels(36, 28, 9));
+	const struct {
+		const char* screen; // "" for the built-in desktop
+		int width, height;
+	} screens[] = {{"", 64, 48}, {"screen.png", 40, 30}, {"screen.jpg", 36, 28}};
+
+	for (const auto& screen : screens) {
+		for (int depth : {8, 15, 16, 32}) {
+			const std::string name = std::string(*screen.screen ? screen.screen : "desktop") + "-"
+				+ std::to_string(depth);
+			SCOPED_TRACE(name);
+			std::vector<std::string> arguments = {"run", "--depth", std::to_string(depth),
+				"--frames", "6", "--out", name + ".webp", "--frames-dir", name};
+			if (*screen.screen) {
+				arguments.insert(arguments.end(), {"--screen", screen.screen});
+			} else {
+				arguments.insert(arguments.end(), {"--size", "64x48"});
+			}
+			const ProgramResult result = Run(arguments);
+			ASSERT_EQ(result.exitCode, 0) << result.Describe();
+			EXPECT_NE(result.out.find("Drew 6 frames of " + std::to_string(screen.width) + "x"
+						  + std::to_string(screen.height)),
+				std::string::npos)
+				<< result.out;
+
+			std::set<uint32_t> colours;
+			std::set<uint32_t> firstFrame;
+			bool framesDiffer = false;
+			for (int frame = 0; frame < 6; frame++) {
+				char file[32];
+				std::snprintf(file, sizeof file, "frame-%05d.png", frame);
+				const Picture picture = readPicture(Work(name) / file);
+				ASSERT_EQ(picture.Width(), screen.width);
+				ASSERT_EQ(picture.Height(), screen.height);
+				for (int32_t y = 0; y < picture.Height(); y++) {
+					for (int32_t x = 0; x < picture.Width(); x++) {
+						colours.insert(picture.At(x, y));
+						if (frame == 0)
+							firstFrame.insert(picture.At(x, y));
+					}
+				}
+				if (frame > 0 && readBytes(Work(name) / file)
+						!= readBytes(Work(name) / "frame-00000.png"))
+					framesDiffer = true;
+			}
+			EXPECT_FALSE(std::filesystem::exists(Work(name) / "frame-00006.png"));
+			EXPECT_TRUE(framesDiffer) << "the tunnel does not move";
+			EXPECT_GT(firstFrame.size(), 8u) << "the frame is not a picture of the screen";
+
+			// What the screen's colour space can hold is all that reaches the frames.
+			if (depth == 8) {
+				std::set<uint32_t> palette;
+				for (int index = 0; index < 255; index++) {
+					const rgb_color colour = host::paletteColor(uint8(index));
+					palette.insert(rgb32(colour.red, colour.green, colour.blue));
+				}
+				for (uint32_t colour : colours)
+					ASSERT_TRUE(palette.count(colour)) << std::hex << colour << " is no palette colour";
+			} else if (depth == 15 || depth == 16) {
+				std::set<int> reds, greens, blues;
+				for (uint32_t colour : colours) {
+					reds.insert(redOf(colour));
+					greens.insert(greenOf(colour));
+					blues.insert(blueOf(colour));
+				}
+				EXPECT_LE(reds.size(), 32u);
+				EXPECT_LE(greens.size(), depth == 15 ? 32u : 64u);
+				EXPECT_LE(blues.size(), 32u);
+			}
+
+			int width = 0, height = 0;
+			// Six frames at the tick of 10 ms: every other one, each shown for 20 ms.
+			EXPECT_EQ(webpFrameCount(Work(name + ".webp"), &width, &height), 3);
+			EXPECT_EQ(width, screen.width);
+			EXPECT_EQ(height, screen.height);
+		}
+	}
+}
+
+void
+expectFramesMatchTheTunnel(const std::filesystem::path& folder, const std::vector<uint32_t>& texture,
+	int32_t width, int32_t height, int frames, int32_t speed)
+{
+	for (int frame = 0; frame < frames; frame++) {
+		char file[32];
+		std::snprintf(file, sizeof file, "frame-%05d.png", frame);
+		const Picture picture = readPicture(folder / file);
+		ASSERT_EQ(picture.Width(), width);
+		ASSERT_EQ(picture.Height(), height);
+		const std::vector<uint32_t> expected
+			= referenceTunnelFrame(texture, width, height, frame, speed);
+		int wrong = 0;
+		for (int32_t y = 0; y < height; y++)
+			for (int32_t x = 0; x < width; x++)
+				if (picture.At(x, y) != (expected[size_t(y * width + x)] & 0x00ffffffu)
+					&& wrong++ < 3)
+					ADD_FAILURE() << "frame " << frame << " pixel " << x << "," << y << ": "
+								  << std::hex << picture.At(x, y) << " instead of "
+								  << expected[size_t(y * width + x)];
+		EXPECT_EQ(wrong, 0) << "frame " << frame;
+	}
+}
+
+// In 32 bits the PNGs hold exactly what the add-on drew: each pixel is the texture pixel that
+// the tunnel's arithmetic picks, unscaled and unchanged.
+TEST_F(EndToEndTest, ThirtyTwoBitFramesHoldExactlyTheTunnelsPixels)
+{
+	const int32_t width = 61, height = 37;
+	const std::vector<uint32_t> texture = noisePixels(width, height, 12345);
+	writeRgbaPng(Work("noise.png"), width, height, opaque(texture));
+	const ProgramResult result = Run({"run", "--screen", "noise.png", "--frames", "4", "--speed",
+		"3", "--frames-dir", "frames", "--quiet"});
+	ASSERT_EQ(result.exitCode, 0) << result.Describe();
+	EXPECT_TRUE(result.out.empty()) << "--quiet printed: " << result.out;
+	expectFramesMatchTheTunnel(Work("frames"), texture, width, height, 4, 3);
+}
+
+TEST_F(EndToEndTest, TheSpeedSetInThePanelIsTheSpeedOfTheNextRun)
+{
+	const ProgramResult set = Run({"config", "--set-speed", "6"});
+	ASSERT_EQ(set.exitCode, 0) << set.Describe();
+
+	const ProgramResult shown = Run({"settings"});
+	ASSERT_EQ(shown.exitCode, 0) << shown.Describe();
+	EXPECT_NE(shown.out.find("speed = 6 (int32)"), std::string::npos) << shown.out;
+	EXPECT_NE(shown.out.find(SettingsFile().string()), std::string::npos) << shown.out;
+
+	const int32_t width = 32, height = 24;
+	const std::vector<uint32_t> texture = noisePixels(width, height, 99);
+	writeRgbaPng(Work("noise.png"), width, height, opaque(texture));
+	const ProgramResult run
+		= Run({"run", "--screen", "noise.png", "--frames", "3", "--frames-dir", "stored"});
+	ASSERT_EQ(run.exitCode, 0) << run.Describe();
+	expectFramesMatchTheTunnel(Work("stored"), texture, width, height, 3, 6);
+
+	// --speed is for one run only: the stored speed stays.
+	const ProgramResult once = Run({"run", "--screen", "noise.png", "--frames", "3", "--speed",
+		"1", "--frames-dir", "once"});
+	ASSERT_EQ(once.exitCode, 0) << once.Describe();
+	expectFramesMatchTheTunnel(Work("once"), texture, width, height, 3, 1);
+	EXPECT_NE(Run({"settings"}).out.find("speed = 6 (int32)"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, WithoutStoredSettingsTheAddOnsDefaultSpeedRuns)
+{
+	const int32_t width = 20, height = 16;
+	const std::vector<uint32_t> texture = noisePixels(width, height, 5);
+	writeRgbaPng(Work("noise.png"), width, height, opaque(texture));
+	const ProgramResult run
+		= Run({"run", "--screen", "noise.png", "--frames", "2", "--frames-dir", "frames"});
+	ASSERT_EQ(run.exitCode, 0) << run.Describe();
+	expectFramesMatchTheTunnel(Work("frames"), texture, width, height, 2, 2);
+	const ProgramResult shown = Run({"settings"});
+	EXPECT_NE(shown.out.find("speed = 2 (int32)"), std::string::npos) << shown.out;
+}
+
+// Settings files that are not ours whole: one warning naming the file, the defaults, and the
+// file kept aside, byte for byte, when the run stores its state.
+TEST_F(EndToEndTest, DamagedSettingsAreReportedUsedAsEmptyAndKeptAside)
+{
+	const ProgramResult set = Run({"config", "--set-speed", "5"});
+	ASSERT_EQ(set.exitCode, 0) << set.Describe();
+	const std::vector<char> good = readBytes(SettingsFile());
+	ASSERT_FALSE(good.empty());
+
+	std::vector<char> flipped = good;
+	flipped.back() ^= 0x01;
+	const struct {
+		const char* name;
+		std::vector<char> bytes;
+	} cases[] = {
+		{"damaged", flipped},
+		{"truncated", std::vector<char>(good.begin(), good.begin() + good.size() / 2)},
+		{"of another format", {'{', '"', 's', 'p', 'e', 'e', 'd', '"', ':', '5', '}', '\n'}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path()))
+			std::filesystem::remove(entry.path());
+		writeBytes(SettingsFile(), c.bytes);
+
+		const ProgramResult run = Run({"run", "--size", "32x24", "--frames", "1"});
+		ASSERT_EQ(run.exitCode, 0) << run.Describe();
+		EXPECT_NE(run.err.find("warning: " + SettingsFile().string()), std::string::npos)
+			<< run.err;
+
+		std::vector<std::filesystem::path> aside;
+		for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path()))
+			if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+				aside.push_back(entry.path());
+		ASSERT_EQ(aside.size(), 1u) << run.Describe();
+		EXPECT_EQ(readBytes(aside[0]), c.bytes);
+		const ProgramResult shown = Run({"settings"});
+		EXPECT_NE(shown.out.find("speed = 2 (int32)"), std::string::npos) << shown.Describe();
+		EXPECT_TRUE(shown.err.empty()) << shown.err;
+	}
+}
+
+TEST_F(EndToEndTest, ASettingsFolderThatCannotBeWrittenIsAFailure)
+{
+	writeBytes(Work("plain-file"), {'x'});
+	const ProgramSetup blocked = {fWork.Path(), Work("plain-file"), false};
+	for (const std::vector<std::string>& arguments :
+		{std::vector<std::string>{"config", "--set-speed", "3"},
+			std::vector<std::string>{"run", "--size", "16x12", "--frames", "1"}}) {
+		const ProgramResult result = runSaverhost(blocked, arguments);
+		EXPECT_EQ(result.exitCode, 1) << result.Describe();
+		EXPECT_EQ(countLines(result.err), 1) << result.err;
+		EXPECT_NE(result.err.find(Work("plain-file").string()), std::string::npos) << result.err;
+	}
+}
+
+// Every way an add-on can fail to be one: one line naming the file and the trouble, exit 1.
+TEST_F(EndToEndTest, AddOnsThatCannotRunFailWithOneClearLine)
+{
+	writeBytes(Work("notes.txt"), {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', '\n'});
+	const struct {
+		std::filesystem::path addOn;
+		const char* command;
+		const char* trouble;
+	} cases[] = {
+		{Work("missing"), "run", "no such add-on file"},
+		{fWork.Path(), "run", "is a folder, not an add-on image"},
+		{Work("notes.txt"), "run", "not a loadable add-on image"},
+		{fixture("NoEntry"), "run", "not a screen-saver add-on: it has no instantiate_screen_saver"},
+		{fixture("NullEntry"), "run", "instantiate_screen_saver returned no saver"},
+		{fixture("RefusingSaver"), "run", "the saver refused to start (StartSaver returned B_ERROR)"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.addOn.string());
+		const ProgramResult result
+			= Run({c.command, "--add-on", c.addOn.string(), "--size", "16x12", "--frames", "2"});
+		EXPECT_EQ(result.exitCode, 1) << result.Describe();
+		EXPECT_EQ(countLines(result.err), 1) << result.err;
+		EXPECT_EQ(result.err.rfind("saverhost: " + c.addOn.string() + ": ", 0), 0u) << result.err;
+		EXPECT_NE(result.err.find(c.trouble), std::string::npos) << result.err;
+	}
+}
+
+// A refused preview looks as a preferences window shows it, and the exit code says it failed.
+TEST_F(EndToEndTest, ARefusedPreviewSaysNoPreviewAvailable)
+{
+	const ProgramResult result
+		= Run({"preview", "--add-on", fixture("RefusingSaver").string(), "--out", "preview.png"});
+	EXPECT_EQ(result.exitCode, 1) << result.Describe();
+	EXPECT_NE(result.err.find("refused the preview"), std::string::npos) << result.err;
+	const Picture picture = readPicture(Work("preview.png"));
+	ASSERT_EQ(picture.Width(), 120);
+	ASSERT_EQ(picture.Height(), 90);
+	int lit = 0;
+	for (int32_t y = 0; y < 90; y++)
+		for (int32_t x = 0; x < 120; x++)
+			lit += picture.At(x, y) != 0;
+	EXPECT_GT(lit, 40) << "no words drawn";
+	EXPECT_EQ(picture.At(0, 0), 0u);
+}
+
+TEST_F(EndToEndTest, ThePreviewIsTheIconOnLightBlue)
+{
+	const ProgramResult result = Run({"preview", "--out", "preview.png"});
+	ASSERT_EQ(result.exitCode, 0) << result.Describe();
+	const Picture picture = readPicture(Work("preview.png"));
+	ASSERT_EQ(picture.Width(), 120);
+	ASSERT_EQ(picture.Height(), 90);
+	EXPECT_EQ(picture.At(0, 0), rgb32(102, 203, 255));
+	EXPECT_EQ(picture.At(119, 89), rgb32(102, 203, 255));
+	int icon = 0;
+	for (int32_t y = 29; y < 29 + 32; y++)
+		for (int32_t x = 44; x < 44 + 32; x++)
+			icon += picture.At(x, y) != rgb32(102, 203, 255);
+	EXPECT_GT(icon, 100) << "no icon in the middle";
+}
+
+TEST_F(EndToEndTest, BothPagesOfThePanelAreRendered)
+{
+	ASSERT_EQ(Run({"config", "--tab", "Credits", "--out", "credits.png"}).exitCode, 0);
+	ASSERT_EQ(Run({"config", "--tab", "Config", "--out", "config.png"}).exitCode, 0);
+	const Picture credits = readPicture(Work("credits.png"));
+	const Picture config = readPicture(Work("config.png"));
+	EXPECT_EQ(credits.Width(), 300);
+	EXPECT_EQ(credits.Height(), 200);
+	EXPECT_EQ(config.Width(), 300);
+	EXPECT_NE(readBytes(Work("credits.png")), readBytes(Work("config.png")));
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "looking at the panel stored a state";
+}
+
+TEST_F(EndToEndTest, TheDefaultAddOnIsFoundBesideTheProgramFromAnyFolder)
+{
+	const ProgramResult result = Run({"run", "--size", "24x18", "--frames", "2"});
+	ASSERT_EQ(result.exitCode, 0) << result.Describe();
+	EXPECT_NE(result.out.find("Drew 2 frames of 24x18"), std::string::npos) << result.out;
+	EXPECT_NE(result.out.find("frames per second"), std::string::npos) << result.out;
+	EXPECT_NE(result.out.find("ms per Draw"), std::string::npos) << result.out;
+	EXPECT_EQ(countLines(result.out), 1) << result.out;
+}
+
+TEST_F(EndToEndTest, HelpVersionAndBadUsage)
+{
+	const ProgramResult version = Run({"--version"});
+	EXPECT_EQ(version.exitCode, 0);
+	EXPECT_EQ(version.out, "saverhost 1.0.0\n");
+	for (const char* command : {"run", "preview", "config", "settings"}) {
+		const ProgramResult help = Run({command, "--help"});
+		EXPECT_EQ(help.exitCode, 0) << command;
+		EXPECT_NE(help.out.find("Usage: saverhost " + std::string(command)), std::string::npos)
+			<< help.out;
+	}
+	const ProgramResult mistake = Run({"run", "--depth", "24"});
+	EXPECT_EQ(mistake.exitCode, 2);
+	EXPECT_NE(mistake.err.find("--depth"), std::string::npos) << mistake.err;
+}
+
+// A bar for a person watching a terminal; nothing of it in a file or with --quiet.
+TEST_F(EndToEndTest, TheProgressBarShowsOnlyOnATerminal)
+{
+	const std::vector<std::string> slow = {"run", "--size", "32x24", "--frames", "90",
+		"--realtime"};
+	const ProgramResult onTerminal = Run(slow, true);
+	ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.Describe();
+	EXPECT_NE(onTerminal.err.find("Drawing ["), std::string::npos) << onTerminal.err;
+
+	std::vector<std::string> quiet = slow;
+	quiet.push_back("--quiet");
+	const ProgramResult quietTerminal = Run(quiet, true);
+	EXPECT_EQ(quietTerminal.err.find("Drawing ["), std::string::npos) << quietTerminal.err;
+
+	const ProgramResult toFile = Run(slow);
+	ASSERT_EQ(toFile.exitCode, 0) << toFile.Describe();
+	EXPECT_EQ(toFile.err.find('\r'), std::string::npos) << toFile.err;
+	EXPECT_TRUE(toFile.err.empty()) << toFile.err;
+}
+
+} // namespace
+} // namespace saverhost

@@ -1,0 +1,147 @@
+#include "SaverRunner.h"
+
+#include <Bitmap.h>
+#include <View.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace saverhost {
+namespace {
+
+// Records every hook and paints frame n as a flat colour n, so the sink can tell frames apart.
+class RecordingSaver : public BScreenSaver {
+public:
+	RecordingSaver() : BScreenSaver(nullptr, 0) {}
+
+	status_t StartSaver(BView*, bool preview) override
+	{
+		fCalls.push_back(preview ? "StartSaver(preview)" : "StartSaver");
+		SetTickSize(fFirstTick);
+		return fStartStatus;
+	}
+	void Draw(BView* view, int32 frame) override
+	{
+		fCalls.push_back("Draw(" + std::to_string(frame) + ")");
+		view->SetHighColor(0, 0, uint8(frame + 1));
+		view->FillRect(view->Bounds());
+		view->Sync();
+		if (fTickAfterFirstFrame > 0)
+			SetTickSize(fTickAfterFirstFrame);
+		if (fOnDraw)
+			fOnDraw(frame);
+	}
+	void StopSaver() override { fCalls.push_back("StopSaver"); }
+
+	status_t fStartStatus = B_OK;
+	bigtime_t fFirstTick = 10000;
+	bigtime_t fTickAfterFirstFrame = 0;
+	std::function<void(int32)> fOnDraw;
+	std::vector<std::string> fCalls;
+};
+
+class RecordingSink : public FrameSink {
+public:
+	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	{
+		fIndexes.push_back(index);
+		fTicks.push_back(tickSize);
+		fBlues.push_back(blueOf(frame.row(frame.height - 1)[frame.width - 1]));
+	}
+	void Finish() override {}
+
+	std::vector<int32> fIndexes;
+	std::vector<bigtime_t> fTicks;
+	std::vector<int> fBlues;
+};
+
+class FakeClock : public PacerClock {
+public:
+	bigtime_t Now() override { return fNow; }
+	void Sleep(bigtime_t microseconds) override
+	{
+		fSlept += microseconds;
+		fNow += microseconds;
+	}
+	bigtime_t fNow = 5000000;
+	bigtime_t fSlept = 0;
+};
+
+TEST(SaverRunnerTest, HooksComeInOrderAndEveryFrameReachesTheSink)
+{
+	RecordingSaver saver;
+	HostView view(6, 4, "test");
+	RecordingSink sink;
+	FakeClock clock;
+	QuitRequest quit;
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 3, false}, sink);
+
+	EXPECT_TRUE(report.Started());
+	EXPECT_EQ(report.framesDrawn, 3);
+	EXPECT_FALSE(report.quitEarly);
+	EXPECT_EQ(saver.fCalls, (std::vector<std::string>{"StartSaver", "Draw(0)", "Draw(1)",
+								"Draw(2)", "StopSaver"}));
+	EXPECT_EQ(sink.fIndexes, (std::vector<int32>{0, 1, 2}));
+	EXPECT_EQ(sink.fBlues, (std::vector<int>{1, 2, 3})) << "the sink saw another frame's pixels";
+	EXPECT_EQ(clock.fSlept, 0) << "an unpaced run sleeps";
+}
+
+TEST(SaverRunnerTest, ARefusedStartDrawsNothingButIsStillStopped)
+{
+	RecordingSaver saver;
+	saver.fStartStatus = B_ERROR;
+	HostView view(6, 4, "test");
+	RecordingSink sink;
+	FakeClock clock;
+	QuitRequest quit;
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {true, 5, true}, sink);
+
+	EXPECT_FALSE(report.Started());
+	EXPECT_EQ(report.startStatus, B_ERROR);
+	EXPECT_EQ(report.framesDrawn, 0);
+	EXPECT_EQ(saver.fCalls, (std::vector<std::string>{"StartSaver(preview)", "StopSaver"}));
+	EXPECT_TRUE(sink.fIndexes.empty());
+}
+
+// The saver asks for one second, then changes its mind in its first frame: the pacer follows
+// the tick read after each frame, and so does what the sink is told.
+TEST(SaverRunnerTest, APacedRunReadsTheTickAgainAfterEveryFrame)
+{
+	RecordingSaver saver;
+	saver.fFirstTick = 1000000;
+	saver.fTickAfterFirstFrame = 20000;
+	HostView view(6, 4, "test");
+	RecordingSink sink;
+	FakeClock clock;
+	QuitRequest quit;
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 4, true}, sink);
+
+	EXPECT_EQ(report.framesDrawn, 4);
+	EXPECT_EQ(clock.fSlept, 3 * 20000);
+	EXPECT_EQ(sink.fTicks, (std::vector<bigtime_t>{20000, 20000, 20000, 20000}));
+}
+
+TEST(SaverRunnerTest, AQuitEndsTheRunAfterTheFrameInHandAndStillStops)
+{
+	RecordingSaver saver;
+	QuitRequest quit;
+	saver.fOnDraw = [&](int32 frame) {
+		if (frame == 1)
+			quit.Request();
+	};
+	HostView view(6, 4, "test");
+	RecordingSink sink;
+	FakeClock clock;
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 100, true}, sink);
+
+	EXPECT_TRUE(report.quitEarly);
+	EXPECT_EQ(report.framesDrawn, 2);
+	EXPECT_EQ(saver.fCalls.back(), "StopSaver");
+	EXPECT_EQ(sink.fIndexes.size(), 2u);
+}
+
+} // namespace
+} // namespace saverhost

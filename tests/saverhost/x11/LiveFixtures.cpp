@@ -1,0 +1,123 @@
+#include "LiveFixtures.h"
+
+#include "ScreenPictures.h"
+
+#include <thread>
+
+std::unique_ptr<ChildProcess>
+startSaverhost(const XvfbServer& server, const std::filesystem::path& folder,
+	const std::vector<std::string>& args, const std::vector<std::string>& environment)
+{
+	std::vector<std::string> argv = {saverhostProgram().string()};
+	argv.insert(argv.end(), args.begin(), args.end());
+	ChildProcess::Options options;
+	options.environment = {server.Environment(), "XDG_CONFIG_HOME=" + (folder / "config").string()};
+	options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+	options.unset = {"XSCREENSAVER_WINDOW"};
+	options.output = folder / "saverhost.log";
+	return std::make_unique<ChildProcess>(argv, options);
+}
+
+Window
+makeTestWindow(Display* display, int x, int y, int width, int height, bool map,
+	unsigned long background)
+{
+	XSetWindowAttributes attributes = {};
+	attributes.override_redirect = True;
+	attributes.background_pixel = background;
+	const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y,
+		unsigned(width), unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+		CWOverrideRedirect | CWBackPixel, &attributes);
+	if (map)
+		mapAndWait(display, window);
+	XSync(display, False);
+	return window;
+}
+
+void
+mapAndWait(Display* display, Window window)
+{
+	XWindowAttributes attributes;
+	XGetWindowAttributes(display, window, &attributes);
+	XSelectInput(display, window, attributes.your_event_mask | StructureNotifyMask);
+	XMapWindow(display, window);
+	XEvent event;
+	do
+		XWindowEvent(display, window, StructureNotifyMask, &event);
+	while (event.type != MapNotify);
+	XSelectInput(display, window, attributes.your_event_mask);
+	XSync(display, False);
+}
+
+bool
+waitForEventMask(Display* display, Window window, long mask, std::chrono::milliseconds timeout)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	while (std::chrono::steady_clock::now() < deadline) {
+		XWindowAttributes attributes;
+		if (XGetWindowAttributes(display, window, &attributes)
+			&& (attributes.all_event_masks & mask) == mask)
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return false;
+}
+
+std::vector<Window>
+mappedTopLevelWindows(Display* display)
+{
+	Window root = None;
+	Window parent = None;
+	Window* children = nullptr;
+	unsigned count = 0;
+	std::vector<Window> mapped;
+	if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+		return mapped;
+	for (unsigned i = 0; i < count; i++) {
+		XWindowAttributes attributes;
+		if (XGetWindowAttributes(display, children[i], &attributes)
+			&& attributes.map_state == IsViewable)
+			mapped.push_back(children[i]);
+	}
+	if (children != nullptr)
+		XFree(children);
+	return mapped;
+}
+
+Window
+waitForTopLevelWindow(Display* display, int width, int height, std::chrono::milliseconds timeout)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	while (std::chrono::steady_clock::now() < deadline) {
+		for (Window window : mappedTopLevelWindows(display)) {
+			XWindowAttributes attributes;
+			if (XGetWindowAttributes(display, window, &attributes) && attributes.width == width
+				&& attributes.height == height)
+				return window;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return None;
+}
+
+void
+sendDeleteWindow(Display* display, Window window)
+{
+	XEvent close = {};
+	close.xclient.type = ClientMessage;
+	close.xclient.window = window;
+	close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	close.xclient.format = 32;
+	close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+	XSendEvent(display, window, False, NoEventMask, &close);
+	XSync(display, False);
+}
+
+std::optional<int>
+exitCodeWithin(ChildProcess& program, std::chrono::milliseconds timeout)
+{
+	const std::optional<int> status = program.Wait(timeout);
+	if (!status)
+		return std::nullopt;
+	return exitCodeOf(*status);
+}

@@ -39,7 +39,9 @@ X11Connection::X11Connection(const char* name, X11Transfer transfer)
 	fDisplay = XOpenDisplay(name);
 	if (fDisplay == nullptr) {
 		const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
-		throw Failure(std::string("cannot open the X display '") + (shown ? shown : "") + "'");
+		if (shown == nullptr || *shown == '\0')
+			throw Failure("no X display to show on: DISPLAY is not set");
+		throw Failure(std::string("cannot open the X display '") + shown + "'");
 	}
 	fScreen = DefaultScreen(fDisplay);
 	fHasShm = transfer == X11Transfer::Best && XShmQueryExtension(fDisplay)

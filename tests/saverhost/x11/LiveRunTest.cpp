@@ -4,6 +4,7 @@
 
 #include "../TempFolder.h"
 #include "LiveFixtures.h"
+#include "PictureFiles.h"
 #include "ScreenPictures.h"
 #include "XvfbServer.h"
 
@@ -114,21 +115,22 @@ TEST(LiveRun, CoversTheScreenWithFramesAtTheTickUntilAKeyIsPressed)
 	showOnRoot(display, desktop);
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"run"});
 
-	const std::optional<int> first = waitForFrame(display, server.Root(), frames, 5s);
-	const auto firstTaken = std::chrono::steady_clock::now();
-	ASSERT_TRUE(first) << "the screen never showed a frame of the headless run; "
-					   << logOf(folder);
+	ASSERT_TRUE(waitForFrame(display, server.Root(), frames, 5s))
+		<< "the screen never showed a frame of the headless run; " << logOf(folder);
+	const auto firstAsked = std::chrono::steady_clock::now();
+	const std::optional<int> first =
+		frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
 	std::this_thread::sleep_for(500ms);
-	const auto secondAsked = std::chrono::steady_clock::now();
-	const std::optional<int> second = waitForFrame(display, server.Root(), frames, 2s);
-	ASSERT_TRUE(second) << logOf(folder);
+	const std::optional<int> second =
+		frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
 	const auto secondTaken = std::chrono::steady_clock::now();
+	ASSERT_TRUE(first && second) << "a shot showed no frame of the headless run";
 
-	// Frames keep coming, and never more than one a tick: one tick of slack for a run that
-	// catches up, one for the frame on screen when the first shot was taken.
+	// Frames keep coming, and never more than one a tick: one tick of slack for the frame on
+	// screen when the first shot was taken, one for a run that catches up after a delay.
 	EXPECT_GT(*second, *first);
-	const auto ticks = (secondTaken - (firstTaken - (secondAsked - firstTaken) * 0)) / kTick;
-	EXPECT_LE(*second - *first, ticks + 2) << "frames came faster than the tick";
+	EXPECT_LT(*second - *first, (secondTaken - firstAsked) / kTick + 2)
+		<< "frames came faster than the tick";
 
 	EXPECT_TRUE(saverhost->Running());
 	const KeyCode key = XKeysymToKeycode(display, XK_space);

@@ -1,0 +1,73 @@
+#ifndef SAVERHOST_X11_LIVE_DISPLAY_H
+#define SAVERHOST_X11_LIVE_DISPLAY_H
+
+#include "CommandLine.h"
+#include "DesktopGrab.h"
+#include "FrameRateMeter.h"
+#include "FrameSink.h"
+#include "QuitRequest.h"
+#include "TickPacer.h"
+#include "X11Connection.h"
+#include "X11Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class BWindow;
+
+namespace saverhost {
+
+// Whether the command shows on the X display rather than writing files: DISPLAY is set, or
+// one of the XScreenSaver options asks for the display, and no file output is asked for.
+// Throws Failure for an XScreenSaver option given together with a file output.
+bool wantsLiveDisplay(const Options& options);
+
+// The X display as the host program's screen: the desktop it shows, taken once when the
+// display is opened and before anything of ours covers it, and the windows that show a run or
+// a panel. A window's input, its closing or its destruction ends the run through quit.
+class LiveDisplay {
+public:
+	LiveDisplay(const Options& options, QuitRequest& quit);
+	~LiveDisplay();
+	LiveDisplay(const LiveDisplay&) = delete;
+	LiveDisplay& operator=(const LiveDisplay&) = delete;
+
+	// What the desktop showed, for the kits' main screen.
+	const Picture& Desktop() const { return fDesktop.picture; }
+	DesktopSource Source() const { return fDesktop.source; }
+	// The depth of the run's screen: --depth when given, else the one nearest the display's.
+	int32 Depth() const;
+	// --frames when given; else the run lasts until it is ended.
+	int32 Frames() const;
+
+	// Where a full run's frames show: the whole screen, an ordinary window (--window) or the
+	// window handed over (--root, --window-id). The display keeps the window.
+	std::unique_ptr<FrameSink> SaverOutput();
+	// A window of the preview's size for a preview run.
+	std::unique_ptr<FrameSink> PreviewOutput(int32 width, int32 height);
+	// The pacing clock of a run shown here: its sleeps are spent on the window's events.
+	PacerClock& Clock();
+
+	// Shows a panel window of the kits in a window of its size until that is closed or a quit
+	// is requested: the person's mouse and keys go to the panel, and render gives its pixels
+	// after every change.
+	void RunPanel(BWindow* panel, const std::function<Picture()>& render);
+
+private:
+	class WindowSink;
+	class WindowClock;
+
+	Window HandedWindow() const;
+
+	const Options& fOptions;
+	QuitRequest& fQuit;
+	X11Connection fConnection;
+	GrabbedDesktop fDesktop;
+	std::unique_ptr<X11Window> fWindow;
+	std::unique_ptr<WindowClock> fClock;
+};
+
+} // namespace saverhost
+
+#endif

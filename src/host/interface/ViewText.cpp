@@ -1,0 +1,106 @@
+// A view's font and its text drawing: strings start at a point on their baseline and leave the
+// pen at their end.
+#include <View.h>
+
+#include "FontEngine.h"
+#include "ViewPrivate.h"
+
+#include <cstring>
+
+namespace {
+
+int32
+boundedLength(const char* string, int32 length)
+{
+	return length > 0 ? int32(strnlen(string, size_t(length))) : 0;
+}
+
+} // namespace
+
+void
+BView::SetFont(const BFont* font, uint32 mask)
+{
+	if (font != NULL)
+		host::mergeFont(&fView->font, *font, mask);
+}
+
+void
+BView::GetFont(BFont* font) const
+{
+	if (font != NULL)
+		*font = fView->font;
+}
+
+void
+BView::SetFontSize(float size)
+{
+	fView->font.SetSize(size);
+}
+
+void
+BView::GetFontHeight(font_height* height) const
+{
+	fView->font.GetHeight(height);
+}
+
+float
+BView::StringWidth(const char* string) const
+{
+	return fView->font.StringWidth(string);
+}
+
+float
+BView::StringWidth(const char* string, int32 length) const
+{
+	return fView->font.StringWidth(string, length);
+}
+
+void
+BView::DrawString(const char* string, BPoint where)
+{
+	if (string != NULL)
+		DrawString(string, int32(strlen(string)), where);
+}
+
+void
+BView::DrawString(const char* string)
+{
+	if (string != NULL)
+		DrawString(string, int32(strlen(string)), fView->pen);
+}
+
+void
+BView::DrawString(const char* string, int32 length, BPoint where)
+{
+	if (string == NULL)
+		return;
+	length = boundedLength(string, length);
+	host::DrawCall call = fView->newCall(host::DrawCall::Op::DrawString);
+	call.point = where;
+	call.text.assign(string, size_t(length));
+	fView->record(call);
+
+	float advance;
+	if (fView->canDraw()) {
+		fView->flushQueue();
+		host::Canvas& canvas = *fView->canvas();
+		host::PixelRect clip = fView->clipInWindow();
+		host::Paint paint = fView->paint(B_SOLID_HIGH);
+		rgb_color color = fView->highColor;
+		BPoint start = fView->originInWindow() + where;
+		advance = host::renderString(fView->font, string, length, start.x, start.y,
+			[&](const host::GlyphImage& glyph) {
+				for (int32 row = 0; row < glyph.rows; row++) {
+					const uint8* coverage = glyph.coverage + ptrdiff_t(row) * glyph.pitch;
+					for (int32 column = 0; column < glyph.width; column++) {
+						host::coverPixel(canvas, clip, glyph.left + column, glyph.top + row,
+							color, coverage[column], paint);
+					}
+				}
+			});
+	} else {
+		advance = fView->font.StringWidth(string, length);
+	}
+	// Moved directly: the record shows the string, not a pen move of its own.
+	fView->pen = where + BPoint(advance, 0);
+}

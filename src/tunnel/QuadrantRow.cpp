@@ -15,7 +15,10 @@ namespace tunnel {
 // So both computed terms lie within R * 2^-33 of tau. Whenever the estimate is farther than
 // R * 2^-31 from every integer, tau, the literal value and every mirror (R - tau, -tau) stay
 // strictly between the same two integers and truncate alike; otherwise libm must decide.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void
 computeQuadrantRow(int32_t Y, int32_t count, Geometry g, int32_t* angleTerm, int32_t* depthTerm)
 {
 	const double ay = Y;

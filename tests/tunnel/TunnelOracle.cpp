@@ -34,16 +34,28 @@ literalTables(Geometry g)
 	return tables;
 }
 
+namespace {
+
+int64_t
+nonNegativeMod(int64_t value, int64_t modulus)
+{
+	const int64_t remainder = value % modulus;
+	return remainder < 0 ? remainder + modulus : remainder;
+}
+
+} // namespace
+
 int64_t
 exactSourceIndex(Geometry g, int32_t angle, int32_t depth, int64_t frames, int32_t turnStep,
 	int32_t speed)
 {
-	__extension__ typedef __int128 Wide;
-	const Wide count = Wide(g.rowPixels) * g.height;
-	const Wide value = Wide(g.rowPixels) * (depth + Wide(frames) * speed) + angle
-		+ Wide(frames) * turnStep;
-	const Wide remainder = value % count;
-	return int64_t(remainder < 0 ? remainder + count : remainder);
+	// Every product below stays under 2^62: R, H and N are below 2^31, frames is reduced first.
+	const int64_t count = int64_t(g.rowPixels) * g.height;
+	const int64_t start = nonNegativeMod(int64_t(g.rowPixels) * depth, count)
+		+ nonNegativeMod(angle, count);
+	const int64_t step = nonNegativeMod(int64_t(g.rowPixels) * speed + turnStep, count);
+	const int64_t travel = nonNegativeMod(nonNegativeMod(frames, count) * step, count);
+	return (start + travel) % count;
 }
 
 } // namespace tunnel::test

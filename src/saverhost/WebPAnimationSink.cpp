@@ -42,7 +42,7 @@ WebPAnimationSink::WebPAnimationSink(std::filesystem::path file)
 		throw Failure(fFile.string() + ": the WebP library does not match its headers");
 	// Good enough to read the desktop's text in the turning walls, fast enough for long runs.
 	fEncoder->config.quality = 80;
-	fEncoder->config.method = 3;
+	fEncoder->config.method = 2;
 }
 
 WebPAnimationSink::~WebPAnimationSink() = default;

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace saverhost {
 
@@ -100,7 +102,7 @@ const CLI::Validator kWebPName(
 	},
 	"FILE.webp");
 
-const std::array<OptionSpec, 13> kOptions = {{
+const std::array<OptionSpec, 17> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal,
 		"The screen-saver add-on image to load (default: ../add-ons/Kiv_Tunnel beside the "
 		"program)",
@@ -138,7 +140,45 @@ const std::array<OptionSpec, 13> kOptions = {{
 	{"--set-speed", "N", &Options::setSpeed, kConfig,
 		"Move the panel's speed slider to N (1 to 8) with the mouse and store the setting",
 		CLI::Range(1, 8)},
+	{"--root", nullptr, &Options::root, kRun,
+		"Draw into the root window, or into the window XScreenSaver names in "
+		"XSCREENSAVER_WINDOW (also -root)",
+		CLI::Validator()},
+	{"--window", nullptr, &Options::window, kRun,
+		"Run in an ordinary window showing the whole screen scaled to it, instead of covering "
+		"the screen (also -window)",
+		CLI::Validator()},
+	{"--window-id", "ID", &Options::windowId, kRun,
+		"Draw into the X window with this id, decimal or 0x hex (also -window-id)",
+		CLI::Validator()},
+	{"--fps", nullptr, &Options::fps, kRun,
+		"Show the frames per second and the processor load over the frames (also -fps)",
+		CLI::Validator()},
 }};
+
+// XScreenSaver starts its programs with these options in single-dash or double-dash form
+// and without a command: such a line runs the saver.
+constexpr std::array<const char*, 4> kXScreenSaverOptions = {"root", "window", "window-id", "fps"};
+
+std::vector<std::string>
+withXScreenSaverForms(int argc, const char* const* argv)
+{
+	std::vector<std::string> args(argv, argv + argc);
+	bool commandNamed = false;
+	bool xscreensaverOption = false;
+	for (size_t i = 1; i < args.size(); i++) {
+		for (const char* name : kXScreenSaverOptions) {
+			if (args[i] == std::string("-") + name)
+				args[i] = std::string("--") + name;
+			xscreensaverOption = xscreensaverOption || args[i] == std::string("--") + name;
+		}
+		for (const CommandSpec& command : kCommands)
+			commandNamed = commandNamed || args[i] == command.name;
+	}
+	if (xscreensaverOption && !commandNamed && !args.empty())
+		args.insert(args.begin() + 1, "run");
+	return args;
+}
 
 template <class... Ts> struct Overloaded : Ts... {
 	using Ts::operator()...;
@@ -193,7 +233,8 @@ parseCommandLine(int argc, const char* const* argv)
 	app.set_version_flag("--version", kVersionText, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
-	app.footer("Exit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
+	app.footer("With DISPLAY set and no file output asked for, run, preview and config show on the "
+			   "X display.\nExit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
 			   "usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
 			   "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
@@ -220,8 +261,12 @@ parseCommandLine(int argc, const char* const* argv)
 	}
 
 	ParsedCommandLine parsed;
+	const std::vector<std::string> args = withXScreenSaverForms(argc, argv);
+	std::vector<const char*> argPointers;
+	for (const std::string& arg : args)
+		argPointers.push_back(arg.c_str());
 	try {
-		app.parse(argc, argv);
+		app.parse(int(argPointers.size()), argPointers.data());
 	} catch (const CLI::Success& request) {
 		app.exit(request);
 		parsed.exitCode = kExitSuccess;
@@ -239,6 +284,12 @@ parseCommandLine(int argc, const char* const* argv)
 			options.command = kCommands[i].command;
 			if (options.size.width == 0)
 				options.size = kCommands[i].defaultSize;
+			const auto given = [&](const char* flag) {
+				const CLI::Option* option = commands[i]->get_option_no_throw(flag);
+				return option != nullptr && option->count() > 0;
+			};
+			options.framesGiven = given("--frames");
+			options.depthGiven = given("--depth");
 		}
 	}
 	// The check took either page name in any case; the panel's labels have one spelling.

@@ -36,6 +36,15 @@ struct Options {
 	bool realtime = false;
 	std::string tab; // empty: the page the panel opens with
 	std::optional<int32_t> setSpeed;
+	// The X display, with the options of every XScreenSaver program: the root window (or the
+	// one the daemon hands over), an ordinary window, a window by id, the frame-rate overlay.
+	bool root = false;
+	bool window = false;
+	std::string windowId;
+	bool fps = false;
+	// Whether --frames and --depth were given rather than left at their defaults.
+	bool framesGiven = false;
+	bool depthGiven = false;
 };
 
 struct ParsedCommandLine {

@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "StatePrinter.h"
 #include "WebPAnimationSink.h"
+#include "LiveDisplay.h"
 
 #include <Message.h>
 
@@ -136,12 +137,23 @@ formatReport(const RunReport& report, const HostView& view)
 	return line;
 }
 
+// The X display when the command shows there; it grabs the desktop at once, before any window
+// of ours covers it.
+std::unique_ptr<LiveDisplay>
+liveDisplayFor(const Options& options)
+{
+	if (!wantsLiveDisplay(options))
+		return nullptr;
+	return std::make_unique<LiveDisplay>(options, signalQuitRequest());
+}
+
 int
 runFull(const Options& options)
 {
 	Session session(options);
-	const Picture screen = screenPicture(options, options.size);
-	showOnMainScreen(screen, colorSpaceForDepth(options.depth));
+	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
+	const Picture screen = live ? live->Desktop() : screenPicture(options, options.size);
+	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth));
 
 	BMessage state = session.StoredState();
 	if (options.speed) {
@@ -151,6 +163,8 @@ runFull(const Options& options)
 	BScreenSaver& saver = session.CreateSaver(state);
 
 	FrameSinks sinks;
+	if (live)
+		sinks.Add(live->SaverOutput());
 	if (!options.framesDir.empty())
 		sinks.Add(std::make_unique<PngFolderSink>(options.framesDir));
 	if (!options.out.empty())
@@ -160,10 +174,13 @@ runFull(const Options& options)
 	HostView view(screen.Width(), screen.Height(), "saverhost run");
 	RunReport report;
 	{
-		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));
-		SystemClock clock;
+		// A run on the display lasts until it is ended, a frame per tick.
+		const int32 frames = live ? live->Frames() : options.frames;
+		ProgressBar progress("Drawing", frames, ProgressBar::Wanted(options.quiet) && !live);
+		SystemClock systemClock;
+		PacerClock& clock = live ? live->Clock() : systemClock;
 		SaverRunner runner(clock, signalQuitRequest());
-		report = runner.Run(saver, view, {false, options.frames, options.realtime}, sinks,
+		report = runner.Run(saver, view, {false, frames, options.realtime || live}, sinks,
 			&progress);
 	}
 	if (!report.Started())
@@ -192,14 +209,25 @@ int
 runPreview(const Options& options)
 {
 	Session session(options);
-	showOnMainScreen(screenPicture(options, kDesktopSize), colorSpaceForDepth(options.depth));
+	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
+	showOnMainScreen(live ? live->Desktop() : screenPicture(options, kDesktopSize),
+		colorSpaceForDepth(live ? live->Depth() : options.depth));
 	BScreenSaver& saver = session.CreateSaver(session.StoredState());
 
 	HostView view(options.size.width, options.size.height, "saverhost preview");
 	LastFrameSink last;
-	SystemClock clock;
-	SaverRunner runner(clock, signalQuitRequest());
-	const RunReport report = runner.Run(saver, view, {true, 1, false}, last);
+	RunReport report;
+	if (live) {
+		// In its window the preview goes on at its tick until the window is closed.
+		const std::unique_ptr<FrameSink> window =
+			live->PreviewOutput(options.size.width, options.size.height);
+		SaverRunner runner(live->Clock(), signalQuitRequest());
+		report = runner.Run(saver, view, {true, live->Frames(), true}, *window);
+	} else {
+		SystemClock clock;
+		SaverRunner runner(clock, signalQuitRequest());
+		report = runner.Run(saver, view, {true, 1, false}, last);
+	}
 	session.DeleteSaver();
 
 	if (!report.Started()) {
@@ -219,6 +247,7 @@ int
 runConfig(const Options& options)
 {
 	Session session(options);
+	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
 	showOnMainScreen(paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height), B_RGB32);
 	BScreenSaver& saver = session.CreateSaver(session.StoredState());
 
@@ -229,6 +258,12 @@ runConfig(const Options& options)
 			panel.ShowPage(options.tab);
 		if (options.setSpeed)
 			panel.DragSpeedSliderTo(*options.setSpeed);
+		if (live) {
+			live->RunPanel(panel.Window(), [&panel] {
+				panel.WaitForWindow();
+				return panel.Render();
+			});
+		}
 		if (!options.out.empty())
 			picture = panel.Render();
 	}
@@ -236,6 +271,9 @@ runConfig(const Options& options)
 	const BMessage saved = session.SaverState();
 	session.DeleteSaver();
 
+	// A panel shown on the display keeps what the person set when its window was closed.
+	if (live)
+		session.Store(saved);
 	if (options.setSpeed) {
 		int32 stored = 0;
 		if (saved.FindInt32("speed", &stored) != B_OK || stored != *options.setSpeed)

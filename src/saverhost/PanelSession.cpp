@@ -159,14 +159,14 @@ PanelSession::DragSpeedSliderTo(int32 value)
 	}
 	BMessage up = host::mouseMessage(B_MOUSE_UP, to, 0);
 	window->PostMessage(&up);
-	waitForWindow();
+	WaitForWindow();
 
 	if (!page.empty() && page != "Config")
 		ShowPage(page);
 }
 
 void
-PanelSession::waitForWindow()
+PanelSession::WaitForWindow()
 {
 	BMessage sync(kMsgSync);
 	fHost.Window()->PostMessage(&sync, fSync.get());

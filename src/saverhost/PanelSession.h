@@ -32,9 +32,12 @@ public:
 	// The panel as the window draws it now.
 	Picture Render();
 
-private:
-	void waitForWindow();
+	// The kits' window the panel sits in, for a display that passes a person's input to it.
+	BWindow* Window() const { return fHost.Window(); }
+	// Returns once the shown window has handled everything posted to it so far.
+	void WaitForWindow();
 
+private:
 	BScreenSaver& fSaver;
 	HostView fHost;
 	std::unique_ptr<SyncHandler> fSync;

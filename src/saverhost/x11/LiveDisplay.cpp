@@ -206,6 +206,9 @@ LiveDisplay::Clock()
 void
 LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 {
+	// The panel handles its input on its own thread, as a window of the kits does.
+	if (panel->IsHidden())
+		panel->Show();
 	Picture picture = render();
 	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " settings", picture.Width(),
 		picture.Height(), false);
@@ -215,9 +218,6 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		panel->PostMessage(&message);
 		changed = true;
 	});
-	// The panel handles its input on its own thread, as a window of the kits does.
-	if (panel->IsHidden())
-		panel->Show();
 	while (!fWindow->Ended() && !fQuit.Requested()) {
 		if (changed && fWindow->Visible()) {
 			changed = false;

@@ -212,8 +212,9 @@ TEST(LiveRun, AHandedWindowsRunEndsCleanlyOnSigtermOrWhenTheWindowGoes)
 		XvfbServer server(kWidth, kHeight);
 		TempFolder folder;
 		Display* display = server.Dpy();
-		showOnRoot(display, testDesktop(kWidth, kHeight));
+		// The window covers the screen, so the desktop comes from the screenshot left on it.
 		const Window window = makeTestWindow(display, 0, 0, kWidth, kHeight, true, 0);
+		setScreenshot(display, window, makePixmap(display, testDesktop(kWidth, kHeight)));
 		const Picture blank = capture(display, window, kWidth, kHeight);
 		std::vector<std::string> args = c.args;
 		for (std::string& arg : args)

@@ -18,6 +18,7 @@
 
 #include <Message.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -102,6 +103,16 @@ screenPicture(const Options& options, PixelSize desktopSize)
 	return paintBuiltInDesktop(desktopSize.width, desktopSize.height);
 }
 
+// On the built-in desktop the pointer rests where a person left it, over the ReadMe window; a
+// picture file shows what it shows.
+std::optional<BPoint>
+builtInPointer(const Options& options, const Picture& screen)
+{
+	if (!options.screen.empty())
+		return std::nullopt;
+	return BPoint(std::floor(screen.Width() * 0.5f), std::floor(screen.Height() * 0.4f));
+}
+
 // Keeps the last frame drawn, for the one picture a preview writes.
 class LastFrameSink : public FrameSink {
 public:
@@ -153,7 +164,8 @@ runFull(const Options& options)
 	Session session(options);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
 	const Picture screen = live ? live->Desktop() : screenPicture(options, options.size);
-	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth));
+	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth),
+		live ? std::nullopt : builtInPointer(options, screen));
 
 	BMessage state = session.StoredState();
 	if (options.speed) {

@@ -2,10 +2,14 @@
 #include "Inspector.h"
 #include "SaverFixture.h"
 
+#include <DrawingLog.h>
+
 #include <Bitmap.h>
 #include <Message.h>
 #include <View.h>
 #include <image.h>
+
+#include <AllocationFaults.h>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SaverFullStart,
 		FullStart{"rgb15_1023_padded", B_RGB15, 1023, 20, 2048, 1024},
 		FullStart{"cmap8_801_padded", B_CMAP8, 801, 6, 804, 804},
 		FullStart{"rgb32_one_pixel", B_RGB32, 1, 1, 4, 1}),
-	[](const testing::TestParamInfo<FullStart>& info) { return std::string(info.param.what); });
+	[](const testing::TestParamInfo<FullStart>& param) { return std::string(param.param.what); });
 
 class SaverRefusedSpace : public testing::TestWithParam<color_space> {};
 
@@ -96,7 +100,10 @@ TEST_P(SaverRefusedSpace, LeavesBothBitmapsUnmade)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, SaverRefusedSpace,
-	testing::Values(B_RGB24, B_RGBA32, B_GRAY8, B_RGBA15, B_RGB32_BIG));
+	testing::Values(B_RGB24, B_RGBA32, B_GRAY8, B_RGBA15, B_RGB32_BIG),
+	[](const testing::TestParamInfo<color_space>& param) {
+		return "space_" + std::to_string(int(param.param));
+	});
 
 TEST(SaverFullStart, TruncatesFractionalBoundsThenAddsOne)
 {
@@ -138,6 +145,62 @@ TEST(SaverFullStart, RefusesAScreenWhoseDistancesDoNotFitIn32Bits)
 	Kiv_SS saver(NULL, 1);
 	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
 	saver.StopSaver();
+	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
+}
+
+// The screen copy is the first bitmap a full start makes, the frame the second.
+TEST(SaverFullStart, ScreenCopyThatCannotBeMade)
+{
+	MainScreen screen(32, 16, B_RGB32);
+	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
+	Kiv_SS saver(NULL, 1);
+	Kiv_SSInspector inspect(saver);
+	saver.SetTickSize(77);
+
+	host::failBitmapAllocation(1);
+	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
+	host::failBitmapAllocation(0);
+	EXPECT_EQ(inspect.screenBitmap(), nullptr);
+	EXPECT_EQ(inspect.frameBitmap(), nullptr);
+	EXPECT_EQ(inspect.width(), 32);
+	EXPECT_EQ(inspect.colorSpace(), B_RGB32);
+	EXPECT_EQ(saver.TickSize(), 77);
+	saver.StopSaver();
+	EXPECT_TRUE(inspect.idle());
+}
+
+TEST(SaverFullStart, FrameThatCannotBeMadeKeepsTheScreenCopy)
+{
+	MainScreen screen(32, 16, B_RGB32);
+	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
+	Kiv_SS saver(NULL, 1);
+	Kiv_SSInspector inspect(saver);
+	saver.SetTickSize(77);
+
+	host::failBitmapAllocation(2);
+	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
+	host::failBitmapAllocation(0);
+	ASSERT_NE(inspect.screenBitmap(), nullptr);
+	EXPECT_EQ(inspect.frameBitmap(), nullptr);
+	// The copy was taken: the screen's first pixels are in it.
+	EXPECT_EQ(static_cast<const uint8*>(inspect.screenBitmap()->Bits())[1],
+		static_cast<const uint8*>(screen.device().Bits())[1]);
+	EXPECT_EQ(saver.TickSize(), 77);
+
+	host::recordDrawing(&view, true);
+	saver.Draw(&view, 0);
+	EXPECT_TRUE(host::drawCalls(&view).empty()) << "no frame after a failed start";
+	saver.StopSaver();
+	EXPECT_TRUE(inspect.idle());
+}
+
+TEST(SaverPreviewStart, IconThatCannotBeMade)
+{
+	LoadedImage addOn(addOnPath());
+	Kiv_SS saver(NULL, addOn.id);
+	host::failBitmapAllocation(1);
+	EXPECT_EQ(saver.StartSaver(NULL, true), B_ERROR);
+	host::failBitmapAllocation(0);
 	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
 }
 

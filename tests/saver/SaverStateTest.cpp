@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaverState,
 		StoredSpeed{"twelve", 12, false, 12},
 		StoredSpeed{"negative", -3, false, -3},
 		StoredSpeed{"int32_min", INT32_MIN, false, INT32_MIN}),
-	[](const testing::TestParamInfo<StoredSpeed>& info) { return std::string(info.param.what); });
+	[](const testing::TestParamInfo<StoredSpeed>& param) { return std::string(param.param.what); });
 
 TEST(SaverState, NullMessageMeansTheDefault)
 {

@@ -159,6 +159,9 @@ PanelSession::DragSpeedSliderTo(int32 value)
 	}
 	BMessage up = host::mouseMessage(B_MOUSE_UP, to, 0);
 	window->PostMessage(&up);
+	// The release makes the slider post its message to the panel, behind the first answer: the
+	// second answer comes once the panel has handled it.
+	WaitForWindow();
 	WaitForWindow();
 
 	if (!page.empty() && page != "Config")

@@ -228,6 +228,11 @@ X11Window::CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 wid
 	classHint.res_name = instanceName;
 	classHint.res_class = className;
 	XSetClassHint(fDisplay, fWindow, &classHint);
+	XWMHints* hints = XAllocWMHints();
+	hints->flags = InputHint;
+	hints->input = True; // keys reach the panel's slider
+	XSetWMHints(fDisplay, fWindow, hints);
+	XFree(hints);
 	fDeleteWindow = fConnection.Intern("WM_DELETE_WINDOW");
 	XSetWMProtocols(fDisplay, fWindow, &fDeleteWindow, 1);
 	fGC = XCreateGC(fDisplay, fWindow, 0, nullptr);

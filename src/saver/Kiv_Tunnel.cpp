@@ -120,11 +120,17 @@ Kiv_SS::StartSaver(BView* view, bool preview)
 {
 	// A start without a stop in between begins afresh rather than leaking the earlier run.
 	releaseRun();
-	if (preview)
-		return startPreview();
-	if (view == NULL)
+	// The kits' own objects (the screen, the file) may fail to be made too; the host hears of
+	// that as of every other failure, and what was made stays for StopSaver to release.
+	try {
+		if (preview)
+			return startPreview();
+		if (view == NULL)
+			return B_ERROR;
+		return startFull(view);
+	} catch (const std::bad_alloc&) {
 		return B_ERROR;
-	return startFull(view);
+	}
 }
 
 status_t
@@ -218,6 +224,8 @@ Kiv_SS::startFull(BView* view)
 		return B_ERROR;
 
 	makeAll();
+	if (fAngleMap == NULL)
+		return B_ERROR;
 	SetTickSize(bigtime_t(fTickSize));
 	return B_OK;
 }
@@ -268,8 +276,20 @@ Kiv_SS::makeAll()
 	::tunnel::Geometry geometry = textureGeometry();
 	if (pixelShift(fColorSpace) < 0 || fAngleMap == NULL || fDepthMap == NULL)
 		return;
-	if (!::tunnel::makeTables(geometry, fAngleMap, fDepthMap))
+	bool made;
+	try {
+		made = ::tunnel::makeTables(geometry, fAngleMap, fDepthMap);
+	} catch (const std::bad_alloc&) {
+		made = false;
+	}
+	// Tables that could not be filled are no tables: no frame is drawn from them.
+	if (!made) {
+		delete[] fAngleMap;
+		fAngleMap = NULL;
+		delete[] fDepthMap;
+		fDepthMap = NULL;
 		return;
+	}
 	// From here on each angle entry holds its pixel's linear position in the texture and the
 	// run's motion is one offset that all pixels share (see Tunnel.h).
 	::tunnel::foldTables(geometry, fAngleMap, fDepthMap);

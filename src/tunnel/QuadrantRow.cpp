@@ -6,8 +6,8 @@ namespace tunnel {
 
 // Error budget of the angle estimate, with tau = theta * R / pi exact (theta the true angle):
 // - The octant reduction leaves |u| <= 3/7; the alternating atan series cut after u^21 errs by
-//   at most (3/7)^23 / 23 < 1.5e-10, and the one rounded division and the Horner rounding add
-//   less than 1e-14: |theta' - theta| < 2^-32.
+//   at most (3/7)^23 / 23 < 1.5e-10, and the one rounded division and the Horner rounding (fused
+//   or not) add less than 1e-14: |theta' - theta| < 2^-32.
 // - libm's atan2 is taken to err by less than 2^-40 (real libraries stay within a few ulp,
 //   about 1e-15).
 // - The division by pi and the product with R add a relative 2^-52 to either value, and the

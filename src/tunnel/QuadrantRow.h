@@ -12,8 +12,8 @@ inline constexpr int32_t kUncertainTerm = -1;
 
 // The terms of the pixels (X, Y) for X in [0, count), in the quadrant right of and below the
 // centre. depthTerm[X] is the literal depth term. angleTerm[X] is literalAngleTerm(X, Y, R)
-// wherever a cheap estimate provably truncates to it, and kUncertainTerm elsewhere (always at
-// the centre and on the axes and diagonals, where the exact angle term is an integer).
+// wherever a cheap estimate provably truncates to it, and kUncertainTerm elsewhere: always at
+// the centre and wherever the exact term is an integer (the axes, for one), rarely anywhere else.
 void computeQuadrantRow(int32_t Y, int32_t count, Geometry g, int32_t* angleTerm,
 	int32_t* depthTerm);
 

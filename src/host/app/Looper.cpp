@@ -136,10 +136,12 @@ BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*)
 		if (fLooperData->stopping)
 			return B_BAD_VALUE;
 		fLooperData->queue.push_back(std::move(posted));
+		// Under the lock: once it is released, the looper may handle this message, quit and be
+		// gone.
+		fLooperData->queueChanged.notify_one();
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}
-	fLooperData->queueChanged.notify_one();
 	return B_OK;
 }
 

@@ -102,7 +102,7 @@ paletteIndex(rgb_color color)
 {
 	if (color == B_TRANSPARENT_COLOR)
 		return B_TRANSPARENT_MAGIC_CMAP8;
-	return systemColorMap().index_map[rgb15Of(color.red, color.green, color.blue)];
+	return nearestPaletteIndex(color.red, color.green, color.blue);
 }
 
 } // namespace host

@@ -6,7 +6,9 @@
 //   255         B_TRANSPARENT_MAGIC_CMAP8: no pixel; its colour is B_TRANSPARENT_COLOR
 //
 // Colours go back to indexes through the nearest opaque entry (squared distance in RGB, the
-// lowest index on a tie); the fast form looks the colour up by its 15-bit value.
+// lowest index on a tie). Single colours are searched for exactly, so every entry maps back to
+// itself; rows of pixels go through the 15-bit map (index_map), the nearest entry to each 15-bit
+// colour widened back to 8 bits per channel.
 #ifndef KIV_HOST_PALETTE_H
 #define KIV_HOST_PALETTE_H
 
@@ -23,12 +25,10 @@ const color_map& systemColorMap();
 
 rgb_color paletteColor(uint8 index);
 
-// The nearest opaque entry, by a search of all 255 (for tools, where exactness matters more than
-// speed).
+// The nearest opaque entry.
 uint8 nearestPaletteIndex(uint8 red, uint8 green, uint8 blue);
 
-// The entry for a colour through the 15-bit map, as the screen maps colours; B_TRANSPARENT_COLOR
-// itself maps to B_TRANSPARENT_MAGIC_CMAP8.
+// The same, except that B_TRANSPARENT_COLOR itself is B_TRANSPARENT_MAGIC_CMAP8.
 uint8 paletteIndex(rgb_color color);
 
 inline uint32

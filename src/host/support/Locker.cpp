@@ -53,8 +53,12 @@ BLocker::LockWithTimeout(bigtime_t timeout)
 	bool locked;
 	if (timeout <= 0)
 		locked = fMutex.try_lock();
-	else
-		locked = fMutex.try_lock_for(std::chrono::microseconds(timeout));
+	else {
+		// Against the system clock the wait is pthread_mutex_timedlock, which ThreadSanitizer
+		// sees; the steady clock's pthread_mutex_clocklock it does not.
+		locked = fMutex.try_lock_until(
+			std::chrono::system_clock::now() + std::chrono::microseconds(timeout));
+	}
 	if (!locked)
 		return timeout <= 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
 	if (fCount.fetch_add(1, std::memory_order_relaxed) == 0)

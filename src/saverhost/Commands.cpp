@@ -197,11 +197,8 @@ runFull(const Options& options)
 	}
 	if (!report.Started())
 		throw Failure(refusal(session.Image(), "to start", report.startStatus));
-	if (!sinks.Empty()) {
-		ProgressBar progress("Writing", 1, ProgressBar::Wanted(options.quiet));
-		progress.Update(0);
-		sinks.Finish();
-	}
+	// The frames are encoded as they come; what is left is quick.
+	sinks.Finish();
 
 	// A speed given for this run only is not stored.
 	const BMessage saved = session.SaverState();

@@ -27,7 +27,6 @@ public:
 class FrameSinks : public FrameSink {
 public:
 	void Add(std::unique_ptr<FrameSink> sink) { fSinks.push_back(std::move(sink)); }
-	bool Empty() const { return fSinks.empty(); }
 
 	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
 	{

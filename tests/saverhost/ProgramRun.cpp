@@ -23,6 +23,8 @@ execProgram(const ProgramSetup& setup, const std::vector<std::string>& arguments
 	if (chdir(setup.workingFolder.c_str()) != 0)
 		_exit(126);
 	setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
+	// Headless: with a display the program would show its runs there instead of measuring.
+	unsetenv("DISPLAY");
 	const std::string program = saverhostProgram().string();
 	std::vector<char*> argv;
 	argv.push_back(const_cast<char*>(program.c_str()));

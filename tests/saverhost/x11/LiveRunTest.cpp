@@ -268,8 +268,8 @@ TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 		else
 			cover = makeTestWindow(display, 0, 0, kWidth, kHeight, true);
 		XSync(display, False);
-		// A second hidden: a run that went on would be a hundred frames further.
-		std::this_thread::sleep_for(1s);
+		// Hidden for 0.6 s: a run that went on would be sixty frames further.
+		std::this_thread::sleep_for(600ms);
 		if (hide == Hide::Unmap)
 			mapAndWait(display, window);
 		else
@@ -280,7 +280,7 @@ TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 		const std::optional<int> after = waitForFrame(display, window, frames, 2s);
 		ASSERT_TRUE(after) << "the run did not go on where it stopped; " << logOf(folder);
 		EXPECT_GE(*after, *before);
-		EXPECT_LT(*after - *before, 50) << "frames were drawn while nobody could see them";
+		EXPECT_LT(*after - *before, 30) << "frames were drawn while nobody could see them";
 	}
 }
 

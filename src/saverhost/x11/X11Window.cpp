@@ -256,13 +256,6 @@ X11Window::GrabInput()
 		XUngrabPointer(fDisplay, CurrentTime);
 		std::this_thread::sleep_for(std::chrono::milliseconds(50));
 	}
-	Window rootReturn = None;
-	Window child = None;
-	int windowX = 0;
-	int windowY = 0;
-	unsigned state = 0;
-	XQueryPointer(fDisplay, fWindow, &rootReturn, &child, &fPointerX, &fPointerY, &windowX,
-		&windowY, &state);
 }
 
 void
@@ -391,8 +384,8 @@ X11Window::HandleInput(XEvent& event)
 			break;
 		}
 		case MotionNotify:
-			if (fEndOn.motion && fPointerX >= 0
-				&& (event.xmotion.x_root != fPointerX || event.xmotion.y_root != fPointerY))
+			// Mapping a window under a still pointer makes no motion event: any one is a move.
+			if (fEndOn.motion)
 				fEndedByInput = true;
 			input.kind = X11Input::Kind::MouseMoved;
 			place(event.xmotion.x, event.xmotion.y);

@@ -120,8 +120,6 @@ private:
 	X11EndOn fEndOn;
 	std::function<void(const X11Input&)> fInputHandler;
 	int32 fButtons = 0;
-	int fPointerX = -1;
-	int fPointerY = -1;
 
 	XImage* fImage = nullptr;
 	XShmSegmentInfo fShmInfo = {};

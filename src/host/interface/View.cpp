@@ -222,9 +222,12 @@ drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source
 		sourceRect = pixelRectOf(source).intersect(sourceRect);
 		destinationRect = pixelRectOf(destination).offset(originX, originY);
 	} else {
+		// Both stay within 2^30 of the origin; a bitmap can be 2^31 - 1 pixels wide.
 		int32 left = pixelOf(destination.left) + originX;
 		int32 top = pixelOf(destination.top) + originY;
-		destinationRect = PixelRect{left, top, left + width - 1, top + height - 1};
+		destinationRect = PixelRect{left, top,
+			int32(std::min<int64>(int64(left) + width - 1, INT32_MAX)),
+			int32(std::min<int64>(int64(top) + height - 1, INT32_MAX))};
 	}
 	if (sourceRect.isEmpty() || destinationRect.isEmpty())
 		return;

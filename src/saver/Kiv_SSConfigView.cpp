@@ -46,7 +46,10 @@ insertText(BTextView* view, const BFont* base, float size, const char* text)
 void
 Kiv_SS::StartConfig(BView* view)
 {
-	view->AddChild(new Kiv_SSConfigView(view->Bounds(), this));
+	// Held until the host's view has taken it: AddChild can fail to make room for it.
+	std::unique_ptr<Kiv_SSConfigView> panel(new Kiv_SSConfigView(view->Bounds(), this));
+	view->AddChild(panel.get());
+	panel.release();
 }
 
 // Each view is held here until its parent takes it, so that a failed allocation part-way leaks

@@ -143,6 +143,7 @@ private:
 	Face& faceOf(const BFont& font);
 	SizedFace* sizedFaceOf(const BFont& font);
 	const Glyph& glyphOf(Face& face, SizedFace& sized, uint32 codePoint);
+	Glyph renderGlyph(Face& face, uint32 codePoint);
 	std::string matchFile(const char* family, const char* style, int* index);
 
 	std::mutex fLock;
@@ -225,6 +226,8 @@ Engine::matchFile(const char* family, const char* style, int* index)
 	return file;
 }
 
+// An entry joins the cache only once it is complete, so that a failed allocation leaves nothing
+// half-made behind; a face that is not found is kept as such, and reported once.
 Face&
 Engine::faceOf(const BFont& font)
 {
@@ -236,15 +239,25 @@ Engine::faceOf(const BFont& font)
 	if (found != fFaces.end())
 		return found->second;
 
-	Face& face = fFaces[key];
 	int index = 0;
 	std::string file = fLibrary != NULL ? matchFile(family, style, &index) : std::string();
-	if (file.empty() || FT_New_Face(fLibrary, file.c_str(), index, &face.face) != 0) {
-		face.face = NULL;
+	FT_Face loaded = NULL;
+	if (!file.empty() && FT_New_Face(fLibrary, file.c_str(), index, &loaded) != 0)
+		loaded = NULL;
+	Face* face;
+	try {
+		face = &fFaces[key];
+	} catch (...) {
+		if (loaded != NULL)
+			FT_Done_Face(loaded);
+		throw;
+	}
+	face->face = loaded;
+	if (loaded == NULL) {
 		fprintf(stderr, "kiv: no font \"%s\" in style \"%s\"; text in it is not drawn\n", family,
 			style);
 	}
-	return face;
+	return *face;
 }
 
 SizedFace*
@@ -272,7 +285,14 @@ Engine::sizedFaceOf(const BFont& font)
 		FT_Done_Size(size);
 		return NULL;
 	}
-	SizedFace& sized = face.sizes[key];
+	SizedFace* entry;
+	try {
+		entry = &face.sizes[key];
+	} catch (...) {
+		FT_Done_Size(size);
+		throw;
+	}
+	SizedFace& sized = *entry;
 	sized.size = size;
 	const FT_Size_Metrics& metrics = size->metrics;
 	sized.height.ascent = float(metrics.ascender) / 64;
@@ -288,8 +308,14 @@ Engine::glyphOf(Face& face, SizedFace& sized, uint32 codePoint)
 	auto found = sized.glyphs.find(codePoint);
 	if (found != sized.glyphs.end())
 		return found->second;
+	return sized.glyphs.emplace(codePoint, renderGlyph(face, codePoint)).first->second;
+}
 
-	Glyph& glyph = sized.glyphs[codePoint];
+// The glyph in the active size; one that FreeType cannot load or render has no image.
+Glyph
+Engine::renderGlyph(Face& face, uint32 codePoint)
+{
+	Glyph glyph;
 	FT_UInt index = FT_Get_Char_Index(face.face, codePoint);
 	if (FT_Load_Glyph(face.face, index, FT_LOAD_TARGET_LIGHT) != 0)
 		return glyph;
@@ -354,8 +380,10 @@ Engine::layout(const BFont& font, const char* text, int32 length, float x, float
 			continue;
 		const Glyph& glyph = glyphOf(face, *sized, codePoint);
 		if (draw != NULL && !glyph.coverage.empty()) {
+			// Coordinates are pixel centres: a letter that stands on the baseline ends in the
+			// baseline's row.
 			GlyphImage image = {int32(std::floor(pen + 0.5f)) + glyph.left,
-				baseline - glyph.top, glyph.width, glyph.rows, glyph.width,
+				baseline + 1 - glyph.top, glyph.width, glyph.rows, glyph.width,
 				glyph.coverage.data()};
 			(*draw)(image);
 		}

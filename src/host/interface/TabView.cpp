@@ -168,10 +168,12 @@ BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 res
 	fTabHeight = std::ceil(height.ascent + height.descent + height.leading) + kTabHeightPadding;
 
 	BRect bounds = Bounds();
-	fContainerView = new BView(BRect(0, fTabHeight, bounds.right, bounds.bottom),
-		"view container", B_FOLLOW_ALL, B_WILL_DRAW);
-	fContainerView->SetViewColor(B_TRANSPARENT_COLOR);
-	AddChild(fContainerView);
+	// Held until AddChild has taken it: AddChild can fail to make room for it.
+	std::unique_ptr<BView> container(new BView(BRect(0, fTabHeight, bounds.right, bounds.bottom),
+		"view container", B_FOLLOW_ALL, B_WILL_DRAW));
+	container->SetViewColor(B_TRANSPARENT_COLOR);
+	AddChild(container.get());
+	fContainerView = container.release();
 }
 
 BTabView::~BTabView()

@@ -166,11 +166,12 @@ TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
 	const Account account = daemonAccount();
 	const std::filesystem::path home = folder / "home";
 	std::filesystem::create_directory(home);
-	// No fading in or out, no lock, no splash: the daemon goes straight to the program.
+	// No fading in or out, no lock, no splash: the daemon goes straight to the program, given
+	// by the line the README shows.
 	std::ofstream(home / ".xscreensaver")
 		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
 		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n"
-		<< "programs: " << saverhostProgram().string() << " --root \\n\n";
+		<< "programs: \\\n  \"Kiv Tunnel\"  " << saverhostProgram().string() << " --root \\n\\\n\n";
 	if (account.switchTo) {
 		ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 		ASSERT_EQ(chown(home.c_str(), account.user, account.group), 0);

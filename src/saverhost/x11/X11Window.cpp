@@ -169,10 +169,14 @@ X11Window::~X11Window()
 		XFreeFontInfo(nullptr, fFont, 0);
 	if (fGC != nullptr)
 		XFreeGC(fDisplay, fGC);
-	if (fOwnWindow)
+	if (fOwnWindow) {
 		XDestroyWindow(fDisplay, fWindow);
-	else if (!fGone)
+	} else if (!fGone) {
 		XSelectInput(fDisplay, fWindow, NoEventMask);
+		// The root window keeps what was drawn on it until it is cleared to its background.
+		if (fWindow == fConnection.Root())
+			XClearWindow(fDisplay, fWindow);
+	}
 	if (fBlankCursor != None)
 		XFreeCursor(fDisplay, fBlankCursor);
 	if (fColormap != None)

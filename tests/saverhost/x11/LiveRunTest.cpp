@@ -243,6 +243,23 @@ TEST(LiveRun, AHandedWindowsRunEndsCleanlyOnSigtermOrWhenTheWindowGoes)
 	}
 }
 
+TEST(LiveRun, OnTheRootWindowItDrawsTheTunnelThereAndLeavesTheDesktopAsItWas)
+{
+	XvfbServer server(kWidth, kHeight);
+	TempFolder folder;
+	Display* display = server.Dpy();
+	const Picture desktop = testDesktop(kWidth, kHeight);
+	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 300);
+	showOnRoot(display, desktop);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"-root"});
+
+	EXPECT_TRUE(waitForFrame(display, server.Root(), frames, 5s)) << logOf(folder);
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeWithin(*saverhost, 3s), 0) << logOf(folder);
+	EXPECT_TRUE(samePixels(capture(display, server.Root(), kWidth, kHeight), desktop))
+		<< "the tunnel stayed on the root window";
+}
+
 TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 {
 	enum class Hide { Unmap, Cover };

@@ -27,7 +27,8 @@ const uint32 kTabViewFlags = B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE
 	| B_FRAME_EVENTS | B_NAVIGABLE;
 const int32 kSlowest = 1;
 const int32 kFastest = 8;
-// One hash mark per speed.
+// One hash mark per speed. The slider's key increment stays 1: set to 8, one arrow press would
+// jump from end to end.
 const int32 kHashMarks = 8;
 const float kSliderTop = 40;
 const float kSliderBottom = 90;

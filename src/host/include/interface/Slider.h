@@ -28,9 +28,9 @@ public:
 	virtual ~BSlider();
 
 	virtual void Draw(BRect updateRect);
-	// A click at or below the bar's top sets the value and starts a drag; the release invokes
-	// when the value changed since the click. Every change on the way sends the modification
-	// message, if there is one.
+	// A click from the top hash marks down sets the value and starts a drag; the release
+	// invokes when the value changed since the click. Every change on the way sends the
+	// modification message, if there is one.
 	virtual void MouseDown(BPoint where);
 	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
 	virtual void MouseUp(BPoint where);

@@ -94,8 +94,10 @@ public:
 	// Height of a line, from the top of the line to the top of the next.
 	float LineHeight(int32 lineNumber = 0) const;
 	float TextHeight(int32 startLine, int32 endLine) const;
-	// The line's left end on its baseline, in the view's coordinates.
+	// Where the character at offset starts: its left edge, at the top of its line, in the view's
+	// coordinates; height gets the line's height.
 	BPoint PointAt(int32 offset, float* height = NULL) const;
+	// The character boundary nearest the point.
 	int32 OffsetAt(BPoint point) const;
 
 private:

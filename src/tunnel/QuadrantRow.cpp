@@ -15,7 +15,8 @@ namespace tunnel {
 // So both computed terms lie within R * 2^-33 of tau. Whenever the estimate is farther than
 // R * 2^-31 from every integer, tau, the literal value and every mirror (R - tau, -tau) stay
 // strictly between the same two integers and truncate alike; otherwise libm must decide.
-#if defined(__x86_64__)
+// ThreadSanitizer's runtime is not ready when the clones' resolver runs at load time.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void

@@ -4,7 +4,7 @@
 # threads meet under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test
+scripts/deps.sh build test x11
 
 jobs=$(nproc)
 section() { printf '\n== %s ==\n' "$*"; }

@@ -26,6 +26,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -204,6 +206,10 @@ BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* 
 	if (fieldCount > reader.left() / 17)
 		return B_BAD_DATA;
 
+	// Names seen so far, pointing into data: one lookup each, so a file of many fields is read in
+	// time proportional to its size.
+	std::unordered_set<std::string_view> names;
+	names.reserve(fieldCount);
 	for (uint32 f = 0; f < fieldCount; f++) {
 		uint32 type, nameLength;
 		const uint8* name;
@@ -217,7 +223,8 @@ BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* 
 			return B_NO_MEMORY;
 		field->name.assign(reinterpret_cast<const char*>(name), nameLength);
 		field->type = type;
-		if (type == B_ANY_TYPE || into->find(field->name.c_str()) != NULL)
+		if (type == B_ANY_TYPE
+			|| !names.emplace(reinterpret_cast<const char*>(name), nameLength).second)
 			return B_BAD_DATA;
 
 		uint32 itemCount;

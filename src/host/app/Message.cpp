@@ -274,7 +274,13 @@ BMessage::BMessage(const BMessage& other)
 	what(other.what),
 	fData(new Private)
 {
-	*this = other;
+	// A constructor that throws gets no destructor call.
+	try {
+		*this = other;
+	} catch (...) {
+		delete fData;
+		throw;
+	}
 }
 
 BMessage&

@@ -137,7 +137,7 @@ public:
 		const std::string** item) const;
 	size_t flattenedSize(uint32 what) const;
 	void flatten(uint32 what, std::string& out) const;
-	static status_t unflatten(const uint8* data, size_t size, int depth, uint32* what,
+	static status_t unflatten(const uint8* data, size_t size, int depth, uint32* whatFound,
 		Private* into);
 };
 
@@ -192,7 +192,7 @@ BMessage::Private::flatten(uint32 what, std::string& out) const
 // Every count is held against the bytes that remain before anything is reserved for it, so a
 // forged count can neither wrap an offset nor make a large allocation.
 status_t
-BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* what,
+BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* whatFound,
 	Private* into)
 {
 	if (depth > kMaxNesting)
@@ -200,7 +200,8 @@ BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* 
 	Reader reader(data, size);
 	uint32 magic, version, fieldCount;
 	if (!reader.readUint32(&magic) || magic != kFlatMagic || !reader.readUint32(&version)
-		|| version != kFlatVersion || !reader.readUint32(what) || !reader.readUint32(&fieldCount))
+		|| version != kFlatVersion || !reader.readUint32(whatFound)
+		|| !reader.readUint32(&fieldCount))
 		return B_BAD_DATA;
 	// The smallest field: type, a one-byte name with its length, the count and one empty item.
 	if (fieldCount > reader.left() / 17)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace {
@@ -81,8 +82,8 @@ load_add_on(const char* path)
 		return B_IS_A_DIRECTORY;
 
 	char resolved[PATH_MAX];
-	std::string fullPath = realpath(path, resolved) != NULL ? resolved : path;
-	void* handle = dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+	const char* fullPath = realpath(path, resolved) != NULL ? resolved : path;
+	void* handle = dlopen(fullPath, RTLD_NOW | RTLD_LOCAL);
 	if (handle == NULL)
 		return B_NOT_AN_EXECUTABLE;
 
@@ -93,7 +94,13 @@ load_add_on(const char* path)
 		return B_ERROR;
 	}
 	image_id id = table.nextId++;
-	table.images[id] = LoadedImage{handle, fullPath, status.st_dev, status.st_ino};
+	try {
+		table.images.emplace(id, LoadedImage{handle, fullPath, status.st_dev, status.st_ino});
+	} catch (const std::bad_alloc&) {
+		// An image the table cannot name could never be unloaded.
+		dlclose(handle);
+		return B_NO_MEMORY;
+	}
 	return id;
 }
 

@@ -135,8 +135,8 @@ public:
 
 	status_t findItem(const char* name, type_code type, int32 index,
 		const std::string** item) const;
-	size_t flattenedSize(uint32 what) const;
-	void flatten(uint32 what, std::string& out) const;
+	size_t flattenedSize(uint32 code) const;
+	void flatten(uint32 code, std::string& out) const;
 	static status_t unflatten(const uint8* data, size_t size, int depth, uint32* whatFound,
 		Private* into);
 };
@@ -171,11 +171,11 @@ BMessage::Private::flattenedSize(uint32) const
 }
 
 void
-BMessage::Private::flatten(uint32 what, std::string& out) const
+BMessage::Private::flatten(uint32 code, std::string& out) const
 {
 	putUint32(out, kFlatMagic);
 	putUint32(out, kFlatVersion);
-	putUint32(out, what);
+	putUint32(out, code);
 	putUint32(out, uint32(fields.size()));
 	for (const std::unique_ptr<Field>& field : fields) {
 		putUint32(out, field->type);

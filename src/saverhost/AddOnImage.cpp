@@ -4,6 +4,8 @@
 
 #include <Message.h>
 
+#include <ImageFile.h>
+
 #include <cerrno>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -55,7 +57,9 @@ AddOnImage::AddOnImage(std::filesystem::path path)
 	checkFile(fPath);
 	fImage = load_add_on(fPath.c_str());
 	if (fImage < 0) {
-		const std::string reason = loaderReason(fPath);
+		// The loader is asked only about a file it can map without faulting.
+		const char* problem = host::imageFileProblem(fPath.c_str());
+		const std::string reason = problem != nullptr ? problem : loaderReason(fPath);
 		throw Failure(fPath.string() + ": not a loadable add-on image"
 			+ (reason.empty() ? std::string() : " (" + reason + ")"));
 	}

@@ -2,12 +2,17 @@
 // in a process, so a stale id can never name a later image.
 #include <image.h>
 
+#include "ImageFile.h"
+
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <link.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -68,7 +73,68 @@ findSegments(struct dl_phdr_info* info, size_t, void* context)
 	return 1;
 }
 
+#if defined(__x86_64__)
+const unsigned char kNativeClass = ELFCLASS64;
+const ElfW(Half) kNativeMachine = EM_X86_64;
+#elif defined(__i386__)
+const unsigned char kNativeClass = ELFCLASS32;
+const ElfW(Half) kNativeMachine = EM_386;
+#endif
+
+bool
+readAt(int descriptor, void* into, size_t length, uint64 offset)
+{
+	return pread(descriptor, into, length, off_t(offset)) == ssize_t(length);
+}
+
+// Every part the loader maps or reads must lie inside the file; sums are formed only after
+// each term is known to be below the size, so none can wrap.
+const char*
+problemOf(int descriptor)
+{
+	struct stat status;
+	if (fstat(descriptor, &status) != 0 || status.st_size < 0)
+		return NULL;
+	const uint64 size = uint64(status.st_size);
+	ElfW(Ehdr) header;
+	if (!readAt(descriptor, &header, sizeof(header), 0))
+		return "too short to be an image";
+	if (memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+		return "not an ELF image";
+	if (header.e_ident[EI_CLASS] != kNativeClass || header.e_ident[EI_DATA] != ELFDATA2LSB
+		|| header.e_machine != kNativeMachine)
+		return "built for another kind of machine";
+	if (header.e_type != ET_DYN)
+		return "not a shared object";
+	if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0
+		|| header.e_phoff > size
+		|| uint64(header.e_phnum) * sizeof(ElfW(Phdr)) > size - header.e_phoff)
+		return "damaged: its program headers lie outside the file";
+	for (ElfW(Half) i = 0; i < header.e_phnum; i++) {
+		ElfW(Phdr) segment;
+		if (!readAt(descriptor, &segment, sizeof(segment),
+				header.e_phoff + uint64(i) * sizeof(ElfW(Phdr))))
+			return "damaged: its program headers cannot be read";
+		if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC)
+			continue;
+		if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)
+			return "cut short: parts of its code and data are missing";
+	}
+	return NULL;
+}
+
 } // namespace
+
+const char*
+host::imageFileProblem(const char* path)
+{
+	const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+	if (descriptor < 0)
+		return NULL;
+	const char* problem = problemOf(descriptor);
+	close(descriptor);
+	return problem;
+}
 
 image_id
 load_add_on(const char* path)
@@ -80,6 +146,9 @@ load_add_on(const char* path)
 		return B_ENTRY_NOT_FOUND;
 	if (S_ISDIR(status.st_mode))
 		return B_IS_A_DIRECTORY;
+
+	if (host::imageFileProblem(path) != NULL)
+		return B_NOT_AN_EXECUTABLE;
 
 	char resolved[PATH_MAX];
 	const char* fullPath = realpath(path, resolved) != NULL ? resolved : path;

@@ -93,7 +93,13 @@ BLooper::BLooper(const char* name)
 	BHandler(name),
 	fLooperData(new Private(this))
 {
-	fLooperData->handlers.push_back(this);
+	// A constructor that throws gets no destructor call.
+	try {
+		fLooperData->handlers.push_back(this);
+	} catch (...) {
+		delete fLooperData;
+		throw;
+	}
 	fLooper = this;
 }
 

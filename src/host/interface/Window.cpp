@@ -41,15 +41,34 @@ viewAt(BView* view, BPoint point)
 	return view;
 }
 
+// The view first, then each child's subtree.
+void
+callDetachedFromWindow(BView* view)
+{
+	view->DetachedFromWindow();
+	const std::vector<BView*>& children = BView::Private::of(view)->children;
+	for (size_t i = 0; i < children.size(); i++)
+		callDetachedFromWindow(children[i]);
+}
+
+// The reverse order: the children's subtrees from the last, then the view.
+void
+callAllDetached(BView* view)
+{
+	const std::vector<BView*>& children = BView::Private::of(view)->children;
+	for (size_t i = children.size(); i > 0; i--) {
+		if (i - 1 < children.size())
+			callAllDetached(children[i - 1]);
+	}
+	view->AllDetached();
+}
+
+// Takes no memory: a window's destructor calls it, and must work when none is left.
 void
 detachTree(BView* top)
 {
-	std::vector<BView*> tree;
-	BView::Private::of(top)->collectTree(tree);
-	for (BView* view : tree)
-		view->DetachedFromWindow();
-	for (auto view = tree.rbegin(); view != tree.rend(); ++view)
-		(*view)->AllDetached();
+	callDetachedFromWindow(top);
+	callAllDetached(top);
 }
 
 } // namespace

@@ -172,19 +172,28 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	BLooper(title),
 	fWindow(new Private)
 {
-	fWindow->title = title != NULL ? title : "";
-	fWindow->frame = frame;
-	fWindow->type = type;
-	fWindow->flags = flags;
-	fWindow->resizeCanvas(extentOf(frame.left, frame.right), extentOf(frame.top, frame.bottom));
+	// A constructor that throws gets no destructor call: it releases what it made itself.
+	BView* root = NULL;
+	try {
+		fWindow->title = title != NULL ? title : "";
+		fWindow->frame = frame;
+		fWindow->type = type;
+		fWindow->flags = flags;
+		fWindow->resizeCanvas(extentOf(frame.left, frame.right),
+			extentOf(frame.top, frame.bottom));
 
-	BView* root = new BView(Bounds(), NULL, B_FOLLOW_ALL, B_WILL_DRAW);
-	BView::Private* rootData = BView::Private::of(root);
-	rootData->isRoot = true;
-	rootData->window = this;
-	rootData->needsUpdate = true;
-	AddHandler(root);
-	root->SetNextHandler(this);
+		root = new BView(Bounds(), NULL, B_FOLLOW_ALL, B_WILL_DRAW);
+		BView::Private* rootData = BView::Private::of(root);
+		rootData->isRoot = true;
+		rootData->window = this;
+		rootData->needsUpdate = true;
+		AddHandler(root);
+		root->SetNextHandler(this);
+	} catch (...) {
+		delete root;
+		delete fWindow;
+		throw;
+	}
 	fWindow->root = root;
 }
 

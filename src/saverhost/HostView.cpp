@@ -1,9 +1,12 @@
 #include "HostView.h"
 
+#include <Autolock.h>
 #include <View.h>
 #include <Window.h>
 
 #include <WindowCanvas.h>
+
+#include <memory>
 
 namespace saverhost {
 
@@ -13,13 +16,27 @@ HostView::HostView(int32 width, int32 height, const char* title)
 	fHeight(height),
 	fWindow(new BWindow(BRect(0, 0, width - 1, height - 1), title, B_NO_BORDER_WINDOW,
 		B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)),
-	fView(new BView(BRect(0, 0, width - 1, height - 1), "saver view", B_FOLLOW_ALL, B_WILL_DRAW))
+	fView(NULL)
 {
-	// The saver's pixels stay when the window redraws its views.
-	fView->SetViewColor(B_TRANSPARENT_COLOR);
-	fWindow->Lock();
-	fWindow->AddChild(fView);
-	fWindow->Unlock();
+	// A constructor that throws gets no destructor call: the window is closed here then, with
+	// the view if it had taken it already.
+	std::unique_ptr<BView> view;
+	try {
+		view.reset(new BView(BRect(0, 0, width - 1, height - 1), "saver view", B_FOLLOW_ALL,
+			B_WILL_DRAW));
+		// The saver's pixels stay when the window redraws its views.
+		view->SetViewColor(B_TRANSPARENT_COLOR);
+		BAutolock lock(fWindow);
+		fWindow->AddChild(view.get());
+	} catch (...) {
+		if (view != nullptr && view->Parent() != NULL)
+			view.release();
+		view.reset();
+		if (fWindow->Lock())
+			fWindow->Quit();
+		throw;
+	}
+	fView = view.release();
 }
 
 HostView::~HostView()

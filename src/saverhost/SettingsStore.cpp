@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <memory>
 #include <vector>
 
 namespace saverhost {
@@ -21,7 +23,11 @@ namespace {
 bool
 readSettingsFile(const std::filesystem::path& path, std::vector<char>& bytes)
 {
-	FILE* file = std::fopen(path.c_str(), "rb");
+	// Closed on every way out, a failed allocation of the bytes included.
+	struct Closer {
+		void operator()(FILE* file) const { std::fclose(file); }
+	};
+	std::unique_ptr<FILE, Closer> file(std::fopen(path.c_str(), "rb"));
 	if (file == nullptr) {
 		if (errno == ENOENT)
 			return false;
@@ -31,11 +37,11 @@ readSettingsFile(const std::filesystem::path& path, std::vector<char>& bytes)
 	bytes.clear();
 	char chunk[8192];
 	size_t got = 0;
-	while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+	while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
 		bytes.insert(bytes.end(), chunk, chunk + got);
-	const bool failed = std::ferror(file) != 0;
+	const bool failed = std::ferror(file.get()) != 0;
 	const int error = errno;
-	std::fclose(file);
+	file.reset();
 	if (failed)
 		throw Failure(path.string() + ": cannot read the settings: " + systemError(error));
 	return true;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace saverhost {
@@ -96,10 +97,16 @@ SettingsStore::Load()
 
 	const UnframedSettings unframed = unframeSettings(bytes);
 	std::string problem = unframed.problem;
-	if (unframed.ok
-		&& state.Unflatten(unframed.payload.data(), ssize_t(unframed.payload.size())) != B_OK) {
-		problem = "damaged: the stored message cannot be read";
-		state.MakeEmpty();
+	if (unframed.ok) {
+		const status_t status
+			= state.Unflatten(unframed.payload.data(), ssize_t(unframed.payload.size()));
+		// Memory running out says nothing of the file, which must not be kept aside for it.
+		if (status == B_NO_MEMORY)
+			throw std::bad_alloc();
+		if (status != B_OK) {
+			problem = "damaged: the stored message cannot be read";
+			state.MakeEmpty();
+		}
 	}
 	if (!problem.empty()) {
 		fDamaged = true;

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <memory>
 #include <string>
 
 namespace saverhost {
@@ -13,24 +14,23 @@ namespace {
 std::string
 findFontFile(const char* pattern)
 {
+	// Released on every way out: copying the path can fail to allocate.
+	using Config = std::unique_ptr<FcConfig, void (*)(FcConfig*)>;
+	using Pattern = std::unique_ptr<FcPattern, void (*)(FcPattern*)>;
 	std::string path;
-	FcConfig* config = FcInitLoadConfigAndFonts();
+	const Config config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
 	if (config == nullptr)
 		return path;
-	FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-	if (wanted != nullptr) {
-		FcConfigSubstitute(config, wanted, FcMatchPattern);
-		FcDefaultSubstitute(wanted);
-		FcResult result = FcResultNoMatch;
-		FcPattern* found = FcFontMatch(config, wanted, &result);
-		FcChar8* file = nullptr;
-		if (found != nullptr && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
-			path = reinterpret_cast<const char*>(file);
-		if (found != nullptr)
-			FcPatternDestroy(found);
-		FcPatternDestroy(wanted);
-	}
-	FcConfigDestroy(config);
+	const Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(pattern)), FcPatternDestroy);
+	if (wanted == nullptr)
+		return path;
+	FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+	FcDefaultSubstitute(wanted.get());
+	FcResult result = FcResultNoMatch;
+	const Pattern found(FcFontMatch(config.get(), wanted.get(), &result), FcPatternDestroy);
+	FcChar8* file = nullptr;
+	if (found != nullptr && FcPatternGetString(found.get(), FC_FILE, 0, &file) == FcResultMatch)
+		path = reinterpret_cast<const char*>(file);
 	return path;
 }
 

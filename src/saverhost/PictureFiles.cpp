@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -209,7 +210,25 @@ readPicture(const std::filesystem::path& path)
 void
 writePng(const std::filesystem::path& path, const RgbFrame& frame)
 {
-	FilePointer file = openFile(path, "wb", "write the picture");
+	// Written beside its name and renamed into place once whole: a failure on the way (a full
+	// disk, a folder gone, no memory) leaves no part of a picture under the name.
+	const std::filesystem::path partial = path.string() + ".partial";
+	struct PartialFile {
+		const std::filesystem::path& path;
+		bool renamed = false;
+		~PartialFile()
+		{
+			if (!renamed)
+				::unlink(path.c_str());
+		}
+	} cleanup{partial};
+	auto failure = [&path](const std::string& why) {
+		return Failure(path.string() + ": cannot write the picture: " + why);
+	};
+
+	FilePointer file(std::fopen(partial.c_str(), "wb"));
+	if (!file)
+		throw failure(systemError(errno));
 	std::array<char, 200> message{};
 	PngWriter writer;
 	writer.png = png_create_write_struct(
@@ -217,16 +236,31 @@ writePng(const std::filesystem::path& path, const RgbFrame& frame)
 	if (writer.png != nullptr)
 		writer.info = png_create_info_struct(writer.png);
 	if (writer.info == nullptr)
-		throw Failure(path.string() + ": cannot write the picture: out of memory");
+		throw failure("out of memory");
 
 	std::vector<png_bytep> rows(size_t(frame.height));
 	for (int32_t y = 0; y < frame.height; y++)
 		rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(frame.row(y)));
-	if (!encodePng(&writer, file.get(), frame, rows.data()))
-		throw Failure(path.string() + ": cannot write the picture: " + message.data());
+	if (!encodePng(&writer, file.get(), frame, rows.data())) {
+		// A write the system refused says why better than the library's "Write Error".
+		const int error = errno;
+		throw failure(std::ferror(file.get()) != 0 ? systemError(error) : message.data());
+	}
+	// Closed in every case; the first failure is the one reported.
 	FILE* raw = file.release();
-	if (std::ferror(raw) != 0 || std::fclose(raw) != 0)
-		throw Failure(path.string() + ": cannot write the picture: " + systemError(errno));
+	const bool writeFailed = std::ferror(raw) != 0;
+	int error = errno;
+	const bool closed = std::fclose(raw) == 0;
+	if (!writeFailed && !closed)
+		error = errno;
+	if (!writeFailed && closed) {
+		if (std::rename(partial.c_str(), path.c_str()) == 0) {
+			cleanup.renamed = true;
+			return;
+		}
+		error = errno;
+	}
+	throw failure(systemError(error));
 }
 
 } // namespace saverhost

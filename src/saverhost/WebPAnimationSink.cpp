@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace saverhost {
 
@@ -113,15 +114,21 @@ WebPAnimationSink::Finish()
 		~DataClear() { WebPDataClear(data); }
 	} release{&data};
 
-	FILE* file = std::fopen(fFile.c_str(), "wb");
+	// Written beside its name and renamed into place once whole: a full disk or a folder gone
+	// leaves no part of an animation under the name.
+	const std::filesystem::path partial = fFile.string() + ".partial";
+	FILE* file = std::fopen(partial.c_str(), "wb");
 	if (file == nullptr)
 		throw Failure(fFile.string() + ": cannot write the animation: " + systemError(errno));
 	const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
 	int error = errno;
 	if (std::fclose(file) != 0 && written)
 		error = errno;
-	else if (written)
+	else if (written && std::rename(partial.c_str(), fFile.c_str()) == 0)
 		return;
+	else if (written)
+		error = errno;
+	::unlink(partial.c_str());
 	throw Failure(fFile.string() + ": cannot write the animation: " + systemError(error));
 }
 

@@ -24,8 +24,6 @@ using host::PixelRect;
 
 namespace {
 
-const uint32 kOpaque = 0xff000000u;
-
 int32
 bitmapWidth(const BBitmap* bitmap)
 {

@@ -56,7 +56,7 @@ private:
 	bigtime_t fTickSize;
 	int32 fLoopOnCount;
 	int32 fLoopOffCount;
-	uint32 _reserved[6];
+	[[maybe_unused]] uint32 _reserved[6];
 };
 
 // What an add-on image exports: the entry that makes its saver object.

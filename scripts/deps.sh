@@ -12,7 +12,7 @@ packagesFor() {
 	test) echo libclang-rt-14-dev ;;
 	x11) echo xvfb x11-apps libxtst-dev xscreensaver ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
-	m32) echo g++-multilib ;;
+	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 ;;
 	*) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
 	esac
 }

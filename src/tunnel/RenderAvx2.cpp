@@ -15,10 +15,6 @@ __attribute__((target("avx2"))) size_t
 renderEights(const Pixel* src, Pixel* dst, const int32_t* index, const RenderJob& job)
 {
 	constexpr size_t kLanes = 8;
-	// The table streams through once per frame; fetched as non-temporal it leaves the caches to
-	// the source pixels, which neighbouring rows read again.
-	constexpr size_t kIndexAhead = 256;
-	constexpr size_t kIndexLine = 64 / sizeof(int32_t);
 	if (job.readable == 0)
 		return 0;
 	const __m256i shift = _mm256_set1_epi32(static_cast<int32_t>(job.shift));
@@ -27,8 +23,6 @@ renderEights(const Pixel* src, Pixel* dst, const int32_t* index, const RenderJob
 
 	size_t k = 0;
 	for (; k + kLanes <= job.pixels; k += kLanes) {
-		if (k % kIndexLine == 0 && k + kIndexAhead < job.pixels)
-			_mm_prefetch(reinterpret_cast<const char*>(index + k + kIndexAhead), _MM_HINT_NTA);
 		// sourceOf for eight pixels: the unsigned minimum picks sum - N exactly when sum >= N,
 		// as the subtraction wraps otherwise.
 		const __m256i entries = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + k));

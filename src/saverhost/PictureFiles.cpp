@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace saverhost {
@@ -80,6 +81,7 @@ struct JpegErrors {
 	jpeg_error_mgr manager;
 	std::jmp_buf jump;
 	char message[JMSG_LENGTH_MAX];
+	bool cutShort;
 };
 
 [[noreturn]] void
@@ -90,9 +92,17 @@ onJpegError(j_common_ptr info)
 	std::longjmp(errors->jump, 1);
 }
 
+// libjpeg only warns when the file ends early and greys out the missing rows; such a screen
+// would look like a broken saver, so a file cut short is refused like a damaged PNG.
 void
-onJpegWarning(j_common_ptr, int)
+onJpegWarning(j_common_ptr info, int level)
 {
+	if (level >= 0 || info->err->msg_code != JWRN_JPEG_EOF)
+		return;
+	auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+	if (!errors->cutShort)
+		(*info->err->format_message)(info, errors->message);
+	errors->cutShort = true;
 }
 
 // Phase one: the header. False with errors->message set on failure.
@@ -128,6 +138,7 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 	jpeg_decompress_struct info;
 	JpegErrors errors;
 	errors.message[0] = '\0';
+	errors.cutShort = false;
 	info.err = jpeg_std_error(&errors.manager);
 	errors.manager.error_exit = onJpegError;
 	errors.manager.emit_message = onJpegWarning;
@@ -143,7 +154,7 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 		throw Failure(path.string() + ": CMYK JPEG pictures are not supported; save it as RGB");
 	checkSize(path, info.image_width, info.image_height);
 	Picture picture(int32_t(info.image_width), int32_t(info.image_height));
-	if (!decodeJpeg(&info, &errors, picture.Row(0), size_t(picture.Width())))
+	if (!decodeJpeg(&info, &errors, picture.Row(0), size_t(picture.Width())) || errors.cutShort)
 		throw Failure(path.string() + ": damaged JPEG picture: " + errors.message);
 	// The fourth byte of JCS_EXT_BGRX is unspecified; B_RGB32 keeps it at 0 here.
 	for (int32_t y = 0; y < picture.Height(); y++)

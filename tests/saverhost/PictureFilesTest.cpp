@@ -94,6 +94,15 @@ TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 	writeBytes(folder / "text.png", {'h', 'e', 'l', 'l', 'o', '\n'});
 	writeBytes(folder / "empty.jpg", {});
 	writeBytes(folder / "cut.jpg", {'\xff', '\xd8', '\xff', '\xe0', 0, 16});
+	// Whole headers, then the file ends two thirds of the way through: libjpeg would fill
+	// the rest with grey and only warn.
+	std::vector<uint32_t> stripes(64 * 64);
+	for (size_t i = 0; i < stripes.size(); i++)
+		stripes[i] = (i / 3) % 2 != 0 ? rgb32(250, 250, 250) : rgb32(5, 90, 5);
+	writeJpeg(folder / "whole.jpg", 64, 64, stripes);
+	const std::vector<char> jpeg = readBytes(folder / "whole.jpg");
+	writeBytes(folder / "cut-short.jpg",
+		std::vector<char>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 3 * 2)));
 
 	const struct {
 		const char* file;
@@ -104,6 +113,7 @@ TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 		{"text.png", "not a PNG or JPEG picture"},
 		{"empty.jpg", "not a PNG or JPEG picture"},
 		{"cut.jpg", "JPEG"},
+		{"cut-short.jpg", "damaged JPEG picture"},
 	};
 	for (const auto& c : cases) {
 		try {

@@ -90,6 +90,14 @@ const CLI::Validator kSizeCheck(
 	},
 	"WxH");
 
+const CLI::Validator kWindowIdCheck(
+	[](std::string& text) -> std::string {
+		if (!parseWindowId(text))
+			return "'" + text + "' is not a window id (decimal or 0x hex, such as 0x1e00007)";
+		return "";
+	},
+	"ID");
+
 const CLI::Validator kWebPName(
 	[](std::string& text) -> std::string {
 		const std::filesystem::path path(text);
@@ -150,7 +158,7 @@ const std::array<OptionSpec, 17> kOptions = {{
 		CLI::Validator()},
 	{"--window-id", "ID", &Options::windowId, kRun,
 		"Draw into the X window with this id, decimal or 0x hex (also -window-id)",
-		CLI::Validator()},
+		kWindowIdCheck},
 	{"--fps", nullptr, &Options::fps, kRun,
 		"Show the frames per second and the processor load over the frames (also -fps)",
 		CLI::Validator()},
@@ -223,6 +231,19 @@ sizeHelp(const CommandSpec& command)
 
 } // namespace
 
+std::optional<uint32_t>
+parseWindowId(const std::string& text)
+{
+	const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+	const char* begin = text.data() + (hex ? 2 : 0);
+	const char* end = text.data() + text.size();
+	uint32_t id = 0;
+	const auto parsed = std::from_chars(begin, end, id, hex ? 16 : 10);
+	if (begin == end || parsed.ec != std::errc() || parsed.ptr != end || id == 0)
+		return std::nullopt;
+	return id;
+}
+
 ParsedCommandLine
 parseCommandLine(int argc, const char* const* argv)
 {
@@ -261,6 +282,13 @@ parseCommandLine(int argc, const char* const* argv)
 	}
 
 	ParsedCommandLine parsed;
+	const auto mistake = [&parsed](const std::string& what) {
+		std::fprintf(stderr, "saverhost: %s\nRun 'saverhost --help' for the commands and their "
+							 "options.\n",
+			what.c_str());
+		parsed.exitCode = kExitUsage;
+		return parsed;
+	};
 	const std::vector<std::string> args = withXScreenSaverForms(argc, argv);
 	std::vector<const char*> argPointers;
 	for (const std::string& arg : args)
@@ -272,11 +300,7 @@ parseCommandLine(int argc, const char* const* argv)
 		parsed.exitCode = kExitSuccess;
 		return parsed;
 	} catch (const CLI::ParseError& error) {
-		std::fprintf(stderr, "saverhost: %s\nRun 'saverhost --help' for the commands and their "
-							 "options.\n",
-			error.what());
-		parsed.exitCode = kExitUsage;
-		return parsed;
+		return mistake(error.what());
 	}
 
 	for (size_t i = 0; i < kCommands.size(); i++) {
@@ -292,6 +316,10 @@ parseCommandLine(int argc, const char* const* argv)
 			options.depthGiven = given("--depth");
 		}
 	}
+	const bool onDisplay = options.root || options.window || !options.windowId.empty();
+	if (onDisplay && (!options.out.empty() || !options.framesDir.empty()))
+		return mistake("--root, --window and --window-id show the saver on the X display; they "
+					   "cannot be combined with --out or --frames-dir");
 	// The check took either page name in any case; the panel's labels have one spelling.
 	if (!options.tab.empty())
 		options.tab = CLI::detail::to_lower(options.tab) == "credits" ? "Credits" : "Config";

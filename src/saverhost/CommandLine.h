@@ -55,6 +55,9 @@ struct ParsedCommandLine {
 // Parses the arguments; prints help, the version or the mistake itself.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
+// An X window id as --window-id and XScreenSaver's daemon give it: decimal or 0x hex, never 0.
+std::optional<uint32_t> parseWindowId(const std::string& text);
+
 } // namespace saverhost
 
 #endif

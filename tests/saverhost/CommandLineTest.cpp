@@ -74,6 +74,22 @@ TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
 	EXPECT_TRUE(config.options->quiet);
 }
 
+// xwininfo prints ids in hex, XScreenSaver's daemon too; a leading zero is not octal.
+TEST(CommandLineTest, WindowIdsAreDecimalOrHex)
+{
+	EXPECT_EQ(parseWindowId("0x1e00007"), 0x1e00007u);
+	EXPECT_EQ(parseWindowId("0X2A"), 42u);
+	EXPECT_EQ(parseWindowId("31457287"), 31457287u);
+	EXPECT_EQ(parseWindowId("010"), 10u);
+	for (const char* wrong : {"", "0", "0x0", "x12", "12 ", " 12", "+12", "0x", "4294967296"})
+		EXPECT_FALSE(parseWindowId(wrong)) << "'" << wrong << "'";
+
+	const ParsedCommandLine run = parse({"-window-id", "0x2a", "-fps"});
+	ASSERT_TRUE(run.options);
+	EXPECT_EQ(run.options->windowId, "0x2a");
+	EXPECT_TRUE(run.options->fps);
+}
+
 TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 {
 	const struct {
@@ -93,6 +109,14 @@ TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 		{{"preview", "--frames", "3"}, kExitUsage},
 		{{"config", "--set-speed", "9"}, kExitUsage},
 		{{"config", "--tab", "Colours"}, kExitUsage},
+		{{"run", "--window-id", "junk"}, kExitUsage},
+		{{"run", "--window-id", "0"}, kExitUsage},
+		{{"run", "--window-id", "-5"}, kExitUsage},
+		{{"run", "--window-id", "0x"}, kExitUsage},
+		{{"run", "--window-id", "0x1g"}, kExitUsage},
+		{{"run", "--root", "--out", "a.webp"}, kExitUsage},
+		{{"-window", "--frames-dir", "f"}, kExitUsage},
+		{{"run", "--window-id", "42", "--frames-dir", "f"}, kExitUsage},
 		{{"--help"}, kExitSuccess},
 		{{"run", "--help"}, kExitSuccess},
 		{{"settings", "--help"}, kExitSuccess},

@@ -24,13 +24,12 @@ addOnName(const Options& options)
 }
 
 Window
-parseWindowId(const std::string& text, const char* origin)
+windowIdFrom(const std::string& text, const char* origin)
 {
-	char* end = nullptr;
-	const unsigned long id = std::strtoul(text.c_str(), &end, 0);
-	if (text.empty() || end == nullptr || *end != '\0' || id == 0)
+	const std::optional<uint32_t> id = parseWindowId(text);
+	if (!id)
 		throw Failure(std::string(origin) + ": '" + text + "' is not a window id");
-	return Window(id);
+	return Window(*id);
 }
 
 int32
@@ -70,9 +69,6 @@ wantsLiveDisplay(const Options& options)
 	const bool asksForDisplay = options.root || options.window || !options.windowId.empty();
 	const bool writesFiles = !options.out.empty() || !options.framesDir.empty()
 		|| options.setSpeed.has_value();
-	if (asksForDisplay && writesFiles)
-		throw Failure("--root, --window and --window-id show the saver on the X display; they "
-					  "cannot be combined with --out or --frames-dir");
 	if (options.command == Command::Settings || writesFiles)
 		return false;
 	const char* display = std::getenv("DISPLAY");
@@ -147,11 +143,11 @@ Window
 LiveDisplay::HandedWindow() const
 {
 	if (!fOptions.windowId.empty())
-		return parseWindowId(fOptions.windowId, "--window-id");
+		return windowIdFrom(fOptions.windowId, "--window-id");
 	if (fOptions.root) {
 		const char* daemonWindow = std::getenv(kDaemonWindowVariable);
 		if (daemonWindow != nullptr && *daemonWindow != '\0')
-			return parseWindowId(daemonWindow, kDaemonWindowVariable);
+			return windowIdFrom(daemonWindow, kDaemonWindowVariable);
 		return fConnection.Root();
 	}
 	return None;

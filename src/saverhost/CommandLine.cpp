@@ -98,6 +98,13 @@ const CLI::Validator kWindowIdCheck(
 	},
 	"ID");
 
+// An empty value would silently mean the default: no file written, the built-in desktop.
+const CLI::Validator kFileNamed(
+	[](std::string& text) -> std::string {
+		return text.empty() ? "needs the name of a file or folder, not an empty one" : "";
+	},
+	"");
+
 const CLI::Validator kWebPName(
 	[](std::string& text) -> std::string {
 		const std::filesystem::path path(text);
@@ -220,6 +227,8 @@ addOption(CLI::App& app, const OptionSpec& spec, Options& options)
 	// The help texts say what a value may be; the checks only reject.
 	CLI::Validator check = spec.check;
 	option->check(check.description(""));
+	if (std::holds_alternative<std::filesystem::path Options::*>(spec.field))
+		option->check(kFileNamed);
 }
 
 std::string

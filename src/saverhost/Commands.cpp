@@ -200,17 +200,17 @@ runFull(const Options& options)
 	// The frames are encoded as they come; what is left is quick.
 	sinks.Finish();
 
-	// A speed given for this run only is not stored.
 	const BMessage saved = session.SaverState();
 	session.DeleteSaver();
-	if (!options.speed)
-		session.Store(saved);
-
+	// Said before the settings are stored: should that fail, the files are there all the same.
 	say(options, formatReport(report, view));
 	if (!options.out.empty())
 		say(options, "Animation: " + options.out.string());
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
+	// A speed given for this run only is not stored.
+	if (!options.speed)
+		session.Store(saved);
 	return kExitSuccess;
 }
 

@@ -295,6 +295,23 @@ TEST_F(EndToEndTest, ASettingsFolderThatCannotBeWrittenIsAFailure)
 		EXPECT_EQ(countLines(result.err), 1) << result.err;
 		EXPECT_NE(result.err.find(Work("plain-file").string()), std::string::npos) << result.err;
 	}
+
+	// As in a home that cannot be written, no settings are there to read and none can be
+	// stored. They are stored last: the animation made before is there, and the person is told.
+	std::filesystem::create_directory(Work("no-home"));
+	std::filesystem::create_directory_symlink(Work("gone"), Work("no-home") / "saverhost");
+	const ProgramSetup readOnly = {fWork.Path(), Work("no-home"), false};
+	const ProgramResult result = runSaverhost(readOnly,
+		{"run", "--size", "16x12", "--frames", "4", "--out", Work("kept.webp").string()});
+	EXPECT_EQ(result.exitCode, 1) << result.Describe();
+	EXPECT_EQ(countLines(result.err), 1) << result.err;
+	EXPECT_NE(result.err.find("cannot create the settings folder"), std::string::npos)
+		<< result.err;
+	EXPECT_NE(result.out.find("Animation: " + Work("kept.webp").string()), std::string::npos)
+		<< result.Describe();
+	int width = 0, height = 0;
+	// Four frames at the tick, every other one kept.
+	EXPECT_EQ(webpFrameCount(Work("kept.webp"), &width, &height), 2);
 }
 
 // Every way an add-on can fail to be one: one line naming the file and the trouble, exit 1.

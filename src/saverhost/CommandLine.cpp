@@ -231,6 +231,25 @@ addOption(CLI::App& app, const OptionSpec& spec, Options& options)
 		option->check(kFileNamed);
 }
 
+// The first word that is neither an option nor an option's value, when it names no command.
+std::string
+unknownCommand(const std::vector<std::string>& args)
+{
+	for (size_t i = 1; i < args.size(); i++) {
+		if (args[i] == "--add-on") {
+			i++;
+			continue;
+		}
+		if (args[i].empty() || args[i][0] == '-')
+			continue;
+		for (const CommandSpec& command : kCommands)
+			if (args[i] == command.name)
+				return "";
+		return args[i];
+	}
+	return "";
+}
+
 std::string
 sizeHelp(const CommandSpec& command)
 {
@@ -309,6 +328,10 @@ parseCommandLine(int argc, const char* const* argv)
 		parsed.exitCode = kExitSuccess;
 		return parsed;
 	} catch (const CLI::ParseError& error) {
+		const std::string unknown = unknownCommand(args);
+		if (!unknown.empty())
+			return mistake("'" + unknown + "' is not a command; the commands are run, preview, "
+						   "config and settings");
 		return mistake(error.what());
 	}
 

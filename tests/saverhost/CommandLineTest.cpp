@@ -90,6 +90,20 @@ TEST(CommandLineTest, WindowIdsAreDecimalOrHex)
 	EXPECT_TRUE(run.options->fps);
 }
 
+TEST(CommandLineTest, AWordThatIsNoCommandIsNamed)
+{
+	for (const std::vector<const char*>& words :
+		{std::vector<const char*>{"saverhost", "dance"},
+			std::vector<const char*>{"saverhost", "--add-on", "/x/run", "-q", "dance", "run"}}) {
+		testing::internal::CaptureStderr();
+		const ParsedCommandLine parsed = parseCommandLine(int(words.size()), words.data());
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(parsed.exitCode, kExitUsage);
+		EXPECT_EQ(said.rfind("saverhost: 'dance' is not a command; the commands are run, ", 0), 0u)
+			<< said;
+	}
+}
+
 TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 {
 	const struct {

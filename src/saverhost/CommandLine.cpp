@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -90,6 +91,44 @@ const CLI::Validator kSizeCheck(
 	},
 	"WxH");
 
+// A whole number within limits, said in the person's words whatever was typed instead.
+CLI::Validator
+wholeNumber(int32_t lowest, int32_t highest)
+{
+	return CLI::Validator(
+		[lowest, highest](std::string& text) -> std::string {
+			int32_t value = 0;
+			const char* end = text.data() + text.size();
+			const auto parsed = std::from_chars(text.data(), end, value);
+			if (parsed.ec != std::errc() || parsed.ptr != end || text.empty() || value < lowest
+				|| value > highest)
+				return "expected a whole number from " + std::to_string(lowest) + " to "
+					+ std::to_string(highest) + ", not '" + text + "'";
+			return "";
+		},
+		"");
+}
+
+CLI::Validator
+oneOf(std::vector<int32_t> choices)
+{
+	return CLI::Validator(
+		[choices](std::string& text) -> std::string {
+			int32_t value = 0;
+			const char* end = text.data() + text.size();
+			const auto parsed = std::from_chars(text.data(), end, value);
+			if (parsed.ec == std::errc() && parsed.ptr == end && !text.empty()
+				&& std::find(choices.begin(), choices.end(), value) != choices.end())
+				return "";
+			std::string list;
+			for (size_t i = 0; i < choices.size(); i++)
+				list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ")
+					+ std::to_string(choices[i]);
+			return "expected " + list + ", not '" + text + "'";
+		},
+		"");
+}
+
 const CLI::Validator kWindowIdCheck(
 	[](std::string& text) -> std::string {
 		if (!parseWindowId(text))
@@ -132,13 +171,13 @@ const std::array<OptionSpec, 17> kOptions = {{
 		"Size of the view in pixels", kSizeCheck},
 	{"--depth", "BITS", &Options::depth, kRun | kPreview,
 		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32)",
-		CLI::IsMember({8, 15, 16, 32})},
+		oneOf({8, 15, 16, 32})},
 	{"--frames", "N", &Options::frames, kRun,
 		"Frames to draw (default 300, three seconds at the saver's tick)",
-		CLI::Range(1, 10000000)},
+		wholeNumber(1, 10000000)},
 	{"--speed", "N", &Options::speed, kRun,
 		"Use this speed for this run only; the stored setting is left as it is",
-		CLI::Validator()},
+		wholeNumber(INT32_MIN, INT32_MAX)},
 	{"--out", "FILE", &Options::out, kRun,
 		"Write the run as an animated WebP that a web browser plays", kWebPName},
 	{"--out", "FILE", &Options::out, kPreview | kConfig, "Write the picture as a PNG file",
@@ -154,7 +193,7 @@ const std::array<OptionSpec, 17> kOptions = {{
 		CLI::IsMember({"Credits", "Config"}, CLI::ignore_case)},
 	{"--set-speed", "N", &Options::setSpeed, kConfig,
 		"Move the panel's speed slider to N (1 to 8) with the mouse and store the setting",
-		CLI::Range(1, 8)},
+		wholeNumber(1, 8)},
 	{"--root", nullptr, &Options::root, kRun,
 		"Draw into the root window, or into the window XScreenSaver names in "
 		"XSCREENSAVER_WINDOW (also -root)",

@@ -104,6 +104,39 @@ TEST(CommandLineTest, AWordThatIsNoCommandIsNamed)
 	}
 }
 
+// Whatever stands where a number belongs, the line says what was expected and what was given.
+TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
+{
+	const struct {
+		std::vector<const char*> words;
+		const char* said;
+	} cases[] = {
+		{{"run", "--frames", "many"},
+			"--frames: expected a whole number from 1 to 10000000, not 'many'"},
+		{{"run", "--frames", "1e3"},
+			"--frames: expected a whole number from 1 to 10000000, not '1e3'"},
+		{{"config", "--set-speed", "3.5"},
+			"--set-speed: expected a whole number from 1 to 8, not '3.5'"},
+		{{"run", "--speed", "99999999999"},
+			"--speed: expected a whole number from -2147483648 to 2147483647, not '99999999999'"},
+		{{"run", "--depth", "abc"}, "--depth: expected 8, 15, 16 or 32, not 'abc'"},
+		{{"run", "--depth", "24"}, "--depth: expected 8, 15, 16 or 32, not '24'"},
+	};
+	for (const auto& c : cases) {
+		std::vector<const char*> argv = {"saverhost"};
+		argv.insert(argv.end(), c.words.begin(), c.words.end());
+		testing::internal::CaptureStderr();
+		const ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data());
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(parsed.exitCode, kExitUsage) << c.said;
+		EXPECT_EQ(said.rfind(std::string("saverhost: ") + c.said + "\n", 0), 0u) << said;
+	}
+	const ParsedCommandLine slowest = parse({"run", "--speed", "-2147483648", "--depth", "8"});
+	ASSERT_TRUE(slowest.options);
+	EXPECT_EQ(slowest.options->speed, INT32_MIN);
+	EXPECT_EQ(slowest.options->depth, 8);
+}
+
 TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 {
 	const struct {

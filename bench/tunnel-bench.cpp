@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -196,6 +197,20 @@ BM_TablesReference(benchmark::State& state)
 	}
 }
 
+// One 32-bit frame copied into a view of its size: what a host's Draw adds to the frame itself.
+void
+BM_ViewCopy(benchmark::State& state)
+{
+	const tunnel::Geometry g = geometryOf(state, 0);
+	const std::vector<uint32_t> frame = numberedPixels<uint32_t>(size_t(tunnel::pixelCount(g)));
+	std::vector<uint32_t> view(frame.size());
+	for (auto _ : state) {
+		std::memcpy(view.data(), frame.data(), frame.size() * sizeof(uint32_t));
+		benchmark::DoNotOptimize(view.data());
+		benchmark::ClobberMemory();
+	}
+}
+
 constexpr int64_t kScreens[][2] = {{640, 480}, {1920, 1080}, {3840, 2160}};
 
 void
@@ -221,5 +236,6 @@ BENCHMARK(BM_FrameReference)->Apply(framesBySize)->UseRealTime()->Unit(benchmark
 BENCHMARK(BM_FrameProbe)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tables)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablesReference)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewCopy)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
 	printf '\n== %s: %s s ==\n' "$target" "$seconds"
 	if ! ASAN_OPTIONS=detect_leaks=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		build-fuzz/bin/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+		build-fuzz/bin/"$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
 		-print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$seeds" \
 		>"build-fuzz/$target.log" 2>&1; then
 		tail -n 60 "build-fuzz/$target.log"

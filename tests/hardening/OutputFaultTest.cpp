@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <fstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -242,6 +243,39 @@ TEST(AddOnImages, FilesThatAreNoImagesAreRefused)
 		}
 	}
 
+}
+
+// Images that load but make no saver: refused with the file named, and unloaded again, so that
+// a host that goes on (to another add-on) keeps nothing of them.
+TEST(AddOnImages, ImagesWithoutASaverAreRefusedAndUnloaded)
+{
+	const fs::path fixtures = hardening::buildDir() / "tests" / "saverhost-fixtures";
+	const struct {
+		const char* name;
+		bool loads; // the entry is there, and what it makes is refused
+		const char* trouble;
+	} images[] = {
+		{"NoEntry", false, "it has no instantiate_screen_saver entry"},
+		{"NullEntry", true, "instantiate_screen_saver returned no saver"},
+	};
+	for (const auto& image : images) {
+		const fs::path path = fs::canonical(fixtures / image.name);
+		try {
+			saverhost::AddOnImage addOn(path);
+			ASSERT_TRUE(image.loads) << image.name << " was loaded";
+			BMessage state;
+			addOn.Instantiate(&state);
+			ADD_FAILURE() << image.name << " made a saver";
+		} catch (const saverhost::Failure& failure) {
+			const std::string text = failure.what();
+			EXPECT_EQ(text.rfind(path.string() + ": ", 0), 0u) << text;
+			EXPECT_NE(text.find(image.trouble), std::string::npos) << text;
+		}
+		void* stillLoaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+		EXPECT_EQ(stillLoaded, nullptr) << image.name << " stayed loaded";
+		if (stillLoaded != nullptr)
+			dlclose(stillLoaded);
+	}
 }
 
 } // namespace

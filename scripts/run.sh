@@ -9,10 +9,6 @@ scripts/build.sh build
 out=${1:-out}
 mkdir -p "$out"
 host=build/bin/saverhost
-if [ ! -x "$host" ]; then
-	echo "Built everything; the host program is not part of this build yet." >&2
-	exit 0
-fi
 "$host" run --out "$out/tunnel.webp"
 "$host" preview --out "$out/preview.png"
 "$host" config --tab Credits --out "$out/config-credits.png"

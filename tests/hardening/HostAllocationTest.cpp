@@ -1,6 +1,7 @@
-// Every allocation of a whole run of the host program made to fail, one at a time: the run then
-// ends in a Failure or std::bad_alloc (which main turns into one line and exit 1), frees all it
-// took, and leaves no partial file under an output's name.
+// Every allocation of a whole command of the host program (a run, a preview, the panel drawn)
+// made to fail, one at a time: the command then ends in a Failure or std::bad_alloc (which main
+// turns into one line and exit 1), frees all it took, and leaves no partial file under an
+// output's name.
 #include "HardeningSupport.h"
 
 #include "CommandLine.h"
@@ -22,18 +23,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostRunAllocation, EveryFailureEndsInACleanError)
+struct HostCommand {
+	const char* name;
+	saverhost::Command command;
+};
+
+class HostRunAllocation : public testing::TestWithParam<HostCommand> {};
+
+TEST_P(HostRunAllocation, EveryFailureEndsInACleanError)
 {
 	hardening::ScratchFolder work;
 	::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
 	saverhost::Options options;
-	options.command = saverhost::Command::Run;
+	options.command = GetParam().command;
 	options.addOn = hardening::addOnPath();
 	options.quiet = true;
-	options.size = {24, 16};
-	options.frames = 2;
-	options.framesDir = work / "frames";
-	options.out = work / "tunnel.webp";
+	if (options.command == saverhost::Command::Run) {
+		options.size = {24, 16};
+		options.frames = 2;
+		options.framesDir = work / "frames";
+		options.out = work / "tunnel.webp";
+	} else if (options.command == saverhost::Command::Preview) {
+		options.size = {40, 30};
+		options.out = work / "preview.png";
+	} else {
+		options.size = {300, 200};
+		options.tab = "Config";
+		options.out = work / "panel.png";
+	}
 	// The first runs fill what the libraries keep for the rest of the process; the dynamic
 	// loader keeps a little more after each of the first two loads of an image.
 	{
@@ -44,7 +61,8 @@ TEST(HostRunAllocation, EveryFailureEndsInACleanError)
 
 	uint64_t nth = 1;
 	for (;; nth++) {
-		fs::remove_all(options.framesDir);
+		if (!options.framesDir.empty())
+			fs::remove_all(options.framesDir);
 		fs::remove(options.out);
 		const size_t heapBefore = hardening::liveHeapBytes();
 		int exitCode = -1;
@@ -72,17 +90,29 @@ TEST(HostRunAllocation, EveryFailureEndsInACleanError)
 			EXPECT_EQ(heapAfter, heapBefore) << "allocation " << nth << " failed";
 		}
 		EXPECT_FALSE(hardening::leaksFound()) << "allocation " << nth << " failed";
-		if (fs::exists(options.framesDir)) {
+		// What is there under an output's name is whole.
+		if (!options.framesDir.empty() && fs::exists(options.framesDir)) {
 			for (const fs::directory_entry& entry : fs::directory_iterator(options.framesDir))
 				EXPECT_NO_THROW(saverhost::readPicture(entry.path())) << "allocation " << nth;
+		}
+		if (options.command != saverhost::Command::Run && fs::exists(options.out)) {
+			EXPECT_NO_THROW(saverhost::readPicture(options.out)) << "allocation " << nth;
 		}
 		if (HasFailure())
 			break;
 	}
 	EXPECT_GT(nth, 1u);
-	std::printf("A run made %llu allocations; each failed once.\n",
+	std::printf("%s made %llu allocations; each failed once.\n", GetParam().name,
 		static_cast<unsigned long long>(nth - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostRunAllocation,
+	testing::Values(HostCommand{"run", saverhost::Command::Run},
+		HostCommand{"preview", saverhost::Command::Preview},
+		HostCommand{"config", saverhost::Command::Config}),
+	[](const testing::TestParamInfo<HostCommand>& param) {
+		return std::string(param.param.name);
+	});
 
 // Memory that runs out while the settings are read says nothing about the file: the load fails,
 // or it gives the stored message; it never calls the file damaged, which would have the next

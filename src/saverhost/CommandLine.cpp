@@ -240,33 +240,33 @@ template <class... Ts> struct Overloaded : Ts... {
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void
-addOption(CLI::App& app, const OptionSpec& spec, Options& options)
+addOption(CLI::App& app, const OptionSpec& row, Options& options)
 {
 	CLI::Option* option = std::visit(
 		Overloaded{
-			[&](bool Options::*field) { return app.add_flag(spec.flag, options.*field, spec.help); },
+			[&](bool Options::*field) { return app.add_flag(row.flag, options.*field, row.help); },
 			[&](PixelSize Options::*field) {
 				return app.add_option_function<std::string>(
-					spec.flag,
+					row.flag,
 					[&options, field](const std::string& text) {
 						parseSize(text, &(options.*field));
 					},
-					spec.help);
+					row.help);
 			},
 			[&](std::optional<int32_t> Options::*field) {
 				return app.add_option_function<int32_t>(
-					spec.flag, [&options, field](const int32_t& value) { options.*field = value; },
-					spec.help);
+					row.flag, [&options, field](const int32_t& value) { options.*field = value; },
+					row.help);
 			},
-			[&](auto field) { return app.add_option(spec.flag, options.*field, spec.help); },
+			[&](auto field) { return app.add_option(row.flag, options.*field, row.help); },
 		},
-		spec.field);
-	if (spec.valueName != nullptr)
-		option->type_name(spec.valueName);
+		row.field);
+	if (row.valueName != nullptr)
+		option->type_name(row.valueName);
 	// The help texts say what a value may be; the checks only reject.
-	CLI::Validator check = spec.check;
+	CLI::Validator check = row.check;
 	option->check(check.description(""));
-	if (std::holds_alternative<std::filesystem::path Options::*>(spec.field))
+	if (std::holds_alternative<std::filesystem::path Options::*>(row.field))
 		option->check(kFileNamed);
 }
 
@@ -326,9 +326,9 @@ parseCommandLine(int argc, const char* const* argv)
 			   "usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
 			   "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
-	for (const OptionSpec& spec : kOptions)
-		if (spec.commands & kGlobal)
-			addOption(app, spec, options);
+	for (const OptionSpec& row : kOptions)
+		if (row.commands & kGlobal)
+			addOption(app, row, options);
 
 	std::array<CLI::App*, kCommands.size()> commands{};
 	for (size_t i = 0; i < kCommands.size(); i++) {
@@ -337,14 +337,14 @@ parseCommandLine(int argc, const char* const* argv)
 		sub->footer("Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
 					"0 success; 1 failure; 2 bad usage.");
 		commands[i] = sub;
-		for (OptionSpec spec : kOptions) {
-			if (!(spec.commands & (1u << unsigned(command.command))))
+		for (OptionSpec row : kOptions) {
+			if (!(row.commands & (1u << unsigned(command.command))))
 				continue;
-			const std::string help = std::holds_alternative<PixelSize Options::*>(spec.field)
+			const std::string help = std::holds_alternative<PixelSize Options::*>(row.field)
 				? sizeHelp(command)
-				: spec.help;
-			spec.help = help.c_str();
-			addOption(*sub, spec, options);
+				: row.help;
+			row.help = help.c_str();
+			addOption(*sub, row, options);
 		}
 	}
 

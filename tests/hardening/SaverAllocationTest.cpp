@@ -2,7 +2,7 @@
 // start then returns B_ERROR and its stop releases all it took; the panel's construction throws
 // std::bad_alloc, leaves nothing in the host's view and nothing on the heap.
 #include "HardeningSupport.h"
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverStage.h"
 
 #include <AllocationFaults.h>

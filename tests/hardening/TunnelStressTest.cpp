@@ -2,7 +2,7 @@
 // times: every pixel of every frame is the screen pixel that the tunnel's definition names, with
 // the index worked out here from scratch in exact arithmetic.
 #include "HardeningSupport.h"
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverStage.h"
 
 #include <Bitmap.h>

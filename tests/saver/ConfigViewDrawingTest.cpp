@@ -1,7 +1,7 @@
 // What the panel looks like, checked the way a person would look at it: labels inked in their
 // tabs, the bar filled up to the value and no further, the credits centred with the title
 // larger, and only the selected page on show.
-#include "ConfigViewInspector.h"
+#include "ConfigViewFields.h"
 
 #include <Autolock.h>
 #include <Message.h>

@@ -1,8 +1,8 @@
 // The host's teardown with the panel: the window, and the panel in it, closes before the saver
 // is deleted; and a panel whose building fails part-way leaves nothing behind. Run under the
 // address sanitizer, which sees any use of what is gone and any leak.
-#include "ConfigViewInspector.h"
-#include "Inspector.h"
+#include "ConfigViewFields.h"
+#include "SaverFields.h"
 
 #include <Autolock.h>
 #include <Message.h>

@@ -1,7 +1,7 @@
 // The settings panel: the views StartConfig builds, the credits, the slider's first value, and
 // the speed handler, called directly and through a shown window.
-#include "ConfigViewInspector.h"
-#include "Inspector.h"
+#include "ConfigViewFields.h"
+#include "SaverFields.h"
 
 #include <Autolock.h>
 #include <Font.h>

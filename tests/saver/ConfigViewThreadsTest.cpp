@@ -1,7 +1,7 @@
 // The panel's thread and a run's drawing at once: the window's thread stores new speeds while
 // another thread draws a full run's frames and saves the state. Run under ThreadSanitizer.
-#include "ConfigViewInspector.h"
-#include "Inspector.h"
+#include "ConfigViewFields.h"
+#include "SaverFields.h"
 #include "SaverFixture.h"
 
 #include <Autolock.h>

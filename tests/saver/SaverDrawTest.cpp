@@ -1,5 +1,5 @@
 // What the saver draws each frame, as the host's view records it.
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverFixture.h"
 
 #include <Bitmap.h>

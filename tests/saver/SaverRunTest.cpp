@@ -1,5 +1,5 @@
 // Starting and stopping runs of the saver, on a main screen of the test's choosing.
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverFixture.h"
 
 #include <DrawingLog.h>
@@ -148,44 +148,33 @@ TEST(SaverFullStart, RefusesAScreenWhoseDistancesDoNotFitIn32Bits)
 	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
 }
 
-// The screen copy is the first bitmap a full start makes, the frame the second.
-TEST(SaverFullStart, ScreenCopyThatCannotBeMade)
+// The screen copy is the first bitmap a full start makes, the frame the second: failing the
+// first leaves neither, failing the second keeps the copy already taken.
+class SaverBitmapFailure : public testing::TestWithParam<int32> {};
+
+TEST_P(SaverBitmapFailure, LeavesWhatWasMadeAndDrawsNothing)
 {
+	const bool copyMade = GetParam() == 2;
 	MainScreen screen(32, 16, B_RGB32);
 	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
 	Kiv_SSInspector inspect(saver);
 	saver.SetTickSize(77);
 
-	host::failBitmapAllocation(1);
+	host::failBitmapAllocation(GetParam());
 	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
 	host::failBitmapAllocation(0);
-	EXPECT_EQ(inspect.screenBitmap(), nullptr);
 	EXPECT_EQ(inspect.frameBitmap(), nullptr);
 	EXPECT_EQ(inspect.width(), 32);
 	EXPECT_EQ(inspect.colorSpace(), B_RGB32);
 	EXPECT_EQ(saver.TickSize(), 77);
-	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
-}
-
-TEST(SaverFullStart, FrameThatCannotBeMadeKeepsTheScreenCopy)
-{
-	MainScreen screen(32, 16, B_RGB32);
-	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
-	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
-	saver.SetTickSize(77);
-
-	host::failBitmapAllocation(2);
-	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
-	host::failBitmapAllocation(0);
-	ASSERT_NE(inspect.screenBitmap(), nullptr);
-	EXPECT_EQ(inspect.frameBitmap(), nullptr);
-	// The copy was taken: the screen's first pixels are in it.
-	EXPECT_EQ(static_cast<const uint8*>(inspect.screenBitmap()->Bits())[1],
-		static_cast<const uint8*>(screen.device().Bits())[1]);
-	EXPECT_EQ(saver.TickSize(), 77);
+	if (copyMade) {
+		ASSERT_NE(inspect.screenBitmap(), nullptr);
+		EXPECT_EQ(static_cast<const uint8*>(inspect.screenBitmap()->Bits())[1],
+			static_cast<const uint8*>(screen.device().Bits())[1]);
+	} else {
+		EXPECT_EQ(inspect.screenBitmap(), nullptr);
+	}
 
 	host::recordDrawing(&view, true);
 	saver.Draw(&view, 0);
@@ -193,6 +182,11 @@ TEST(SaverFullStart, FrameThatCannotBeMadeKeepsTheScreenCopy)
 	saver.StopSaver();
 	EXPECT_TRUE(inspect.idle());
 }
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, SaverBitmapFailure, testing::Values(1, 2),
+	[](const testing::TestParamInfo<int32>& param) {
+		return param.param == 1 ? std::string("screen_copy") : std::string("frame");
+	});
 
 TEST(SaverPreviewStart, IconThatCannotBeMade)
 {

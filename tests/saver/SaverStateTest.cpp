@@ -1,5 +1,5 @@
 // The saver's one setting: read from the state message at construction, appended by SaveState.
-#include "Inspector.h"
+#include "SaverFields.h"
 
 #include <Message.h>
 

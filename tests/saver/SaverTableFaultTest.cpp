@@ -1,7 +1,7 @@
 // A full start whose tables cannot be had: each allocation of a start fails in turn, and the
 // ones that hit a table must leave exactly the bitmaps, one pair of pixel pointers and the turn
 // step behind, with the first table allocated and unfilled when only the second failed.
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverFixture.h"
 
 #include <Bitmap.h>

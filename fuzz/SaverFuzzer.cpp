@@ -3,7 +3,7 @@
 // stored speed and the number of frames. A start either fails with B_ERROR and leaves nothing
 // behind a stop, or succeeds, and then every frame pixel is the screen pixel its table entry
 // and the run's motion name. AddressSanitizer watches every pixel read and written.
-#include "Inspector.h"
+#include "SaverFields.h"
 
 #include <Bitmap.h>
 #include <Message.h>

@@ -2,7 +2,7 @@
 // frame is one whole shift of the first (no frame mixes two speeds), each frame moves by a
 // speed the panel set, and the setting that is saved afterwards is the last one it stored.
 #include "HardeningSupport.h"
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverStage.h"
 
 #include <Bitmap.h>

@@ -2,7 +2,7 @@
 // start succeeds, every stop releases everything, and the process holds no more memory at the
 // end than after the first runs.
 #include "HardeningSupport.h"
-#include "Inspector.h"
+#include "SaverFields.h"
 #include "SaverStage.h"
 
 #include <Message.h>

@@ -2,6 +2,7 @@
 // to the views and redrawing what they invalidate.
 #include <Window.h>
 
+#include <Autolock.h>
 #include <Message.h>
 #include <View.h>
 
@@ -135,11 +136,12 @@ canvasOf(BWindow* window)
 void
 renderWindow(BWindow* window)
 {
-	if (!window->Lock())
+	// Unlocked on every way out: drawing can run out of memory.
+	BAutolock lock(window);
+	if (!lock.IsLocked())
 		return;
 	BWindow::Private* data = BWindow::Private::of(window);
 	data->update(data->root, true);
-	window->Unlock();
 }
 
 BMessage
@@ -402,8 +404,9 @@ BWindow::Quit()
 void
 BWindow::UpdateIfNeeded()
 {
-	if (!Lock())
+	// Unlocked on every way out: drawing can run out of memory.
+	BAutolock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fWindow->update(fWindow->root, false);
-	Unlock();
 }

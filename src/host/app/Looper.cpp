@@ -73,7 +73,12 @@ BLooper::Private::run()
 			handler = NULL;
 		if (handler != NULL) {
 			currentMessage = posted.message.get();
-			looper->DispatchMessage(posted.message.get(), handler);
+			// Memory running out while one message is handled drops that message; an exception
+			// leaving the thread would end the whole program.
+			try {
+				looper->DispatchMessage(posted.message.get(), handler);
+			} catch (const std::bad_alloc&) {
+			}
 			currentMessage = NULL;
 		}
 		bool quit = quitOnOwnThread;

@@ -8,34 +8,19 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
+
 namespace {
 
-std::filesystem::path gFolder;
-
-void
-removeFolder()
-{
-	std::error_code ignored;
-	std::filesystem::remove_all(gFolder, ignored);
-}
-
-[[noreturn]] void
-fault(const char* what)
-{
-	std::fprintf(stderr, "picture_fuzzer: %s\n", what);
-	std::abort();
-}
+using fuzzscratch::fault;
+using fuzzscratch::gFolder;
 
 } // namespace
 
 extern "C" int
 LLVMFuzzerInitialize(int*, char***)
 {
-	std::string pattern = (std::filesystem::temp_directory_path() / "picture-fuzz-XXXXXX");
-	if (::mkdtemp(pattern.data()) == nullptr)
-		fault("cannot make a temporary folder");
-	gFolder = pattern;
-	std::atexit(removeFolder);
+	fuzzscratch::makeFolder("picture_fuzzer");
 	return 0;
 }
 

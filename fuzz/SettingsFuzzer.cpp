@@ -14,25 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzScratch.h"
+
 namespace {
 
+using fuzzscratch::fault;
+using fuzzscratch::gFolder;
+
 const char* const kAddOnName = "fuzzed";
-
-std::filesystem::path gFolder;
-
-void
-removeFolder()
-{
-	std::error_code ignored;
-	std::filesystem::remove_all(gFolder, ignored);
-}
-
-[[noreturn]] void
-fault(const char* what)
-{
-	std::fprintf(stderr, "settings_fuzzer: %s\n", what);
-	std::abort();
-}
 
 void
 writeFile(const std::filesystem::path& path, const char* bytes, size_t size)
@@ -108,11 +97,7 @@ loadAndCheck(const char* file, size_t fileSize, const char* payload, size_t payl
 extern "C" int
 LLVMFuzzerInitialize(int*, char***)
 {
-	std::string pattern = (std::filesystem::temp_directory_path() / "settings-fuzz-XXXXXX");
-	if (::mkdtemp(pattern.data()) == nullptr)
-		fault("cannot make a temporary folder");
-	gFolder = pattern;
-	std::atexit(removeFolder);
+	fuzzscratch::makeFolder("settings_fuzzer");
 	return 0;
 }
 

@@ -24,8 +24,9 @@ struct Tables {
 	std::vector<int32_t> angle;
 	std::vector<int32_t> depth;
 
-	explicit Tables(tunnel::Geometry g)
-		: angle(size_t(tunnel::pixelCount(g))), depth(size_t(tunnel::pixelCount(g)))
+	explicit Tables(tunnel::Geometry g) :
+		angle(size_t(tunnel::pixelCount(g))),
+		depth(size_t(tunnel::pixelCount(g)))
 	{
 		tunnel::makeTables(g, angle.data(), depth.data());
 	}
@@ -82,7 +83,8 @@ frameReference(benchmark::State& state, tunnel::Geometry g)
 			dst[k] = src[source];
 			// Unsigned sums: a benchmark run never wraps, and if it did it would not be UB.
 			angle[k] = int32_t(uint32_t(angle[k]) + uint32_t(turnStep));
-			depth[k] = int32_t(uint32_t(depth[k]) + uint32_t(speed.load(std::memory_order_relaxed)));
+			depth[k]
+				= int32_t(uint32_t(depth[k]) + uint32_t(speed.load(std::memory_order_relaxed)));
 		}
 		benchmark::DoNotOptimize(dst.data());
 		benchmark::ClobberMemory();
@@ -111,25 +113,31 @@ byPixelSize(benchmark::State& state)
 {
 	const tunnel::Geometry g = geometryOf(state, 1);
 	switch (state.range(0)) {
-	case 8:
-		Case<uint8_t>::run(state, g);
-		break;
-	case 16:
-		Case<uint16_t>::run(state, g);
-		break;
-	default:
-		Case<uint32_t>::run(state, g);
-		break;
+		case 8:
+			Case<uint8_t>::run(state, g);
+			break;
+		case 16:
+			Case<uint16_t>::run(state, g);
+			break;
+		default:
+			Case<uint32_t>::run(state, g);
+			break;
 	}
 }
 
-template <typename Pixel> struct FrameCase {
+template <typename Pixel>
+struct FrameCase {
 	static void run(benchmark::State& state, tunnel::Geometry g) { frame<Pixel>(state, g); }
 };
-template <typename Pixel> struct FrameReferenceCase {
-	static void run(benchmark::State& state, tunnel::Geometry g) { frameReference<Pixel>(state, g); }
+template <typename Pixel>
+struct FrameReferenceCase {
+	static void run(benchmark::State& state, tunnel::Geometry g)
+	{
+		frameReference<Pixel>(state, g);
+	}
 };
-template <typename Pixel> struct FrameProbeCase {
+template <typename Pixel>
+struct FrameProbeCase {
 	static void run(benchmark::State& state, tunnel::Geometry g) { frameProbe<Pixel>(state, g); }
 };
 

@@ -34,7 +34,8 @@ inline void
 makeFolder(const char* target)
 {
 	gTarget = target;
-	std::string pattern = std::filesystem::temp_directory_path() / (std::string(target) + "-XXXXXX");
+	std::string pattern
+		= std::filesystem::temp_directory_path() / (std::string(target) + "-XXXXXX");
 	if (::mkdtemp(pattern.data()) == nullptr)
 		fault("cannot make a temporary folder");
 	gFolder = pattern;

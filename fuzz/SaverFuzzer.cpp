@@ -108,8 +108,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BMessage state;
 	state.AddInt32("speed", speed);
 	{
-		BWindow* window = new BWindow(BRect(0, 0, width - 1, height - 1), "fuzz",
-			B_NO_BORDER_WINDOW, 0);
+		BWindow* window
+			= new BWindow(BRect(0, 0, width - 1, height - 1), "fuzz", B_NO_BORDER_WINDOW, 0);
 		BView* view = new BView(bounds, "saver", B_FOLLOW_NONE, B_WILL_DRAW);
 		window->Lock();
 		window->AddChild(view);

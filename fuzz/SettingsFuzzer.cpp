@@ -40,7 +40,7 @@ readEverything(const BMessage& message)
 	type_code type;
 	int32 count;
 	for (int32 index = 0; message.GetInfo(B_ANY_TYPE, index, &name, &type, &count) == B_OK;
-		index++) {
+		 index++) {
 		if (count < 1)
 			fault("a field without values");
 		for (int32 item = 0; item < count; item++) {
@@ -105,8 +105,8 @@ extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	const char* bytes = reinterpret_cast<const char*>(data);
-	const bool hasHeader = size >= saverhost::kSettingsHeaderSize
-		&& std::memcmp(bytes, "SVRHOST\x1a", 8) == 0;
+	const bool hasHeader
+		= size >= saverhost::kSettingsHeaderSize && std::memcmp(bytes, "SVRHOST\x1a", 8) == 0;
 
 	// The file as it is. When it is accepted, its payload is what follows the header.
 	if (hasHeader) {

@@ -23,8 +23,8 @@ const char* CREDITS = "by Ilse Marrowgate\n"
 const rgb_color kPanelGrey = {216, 216, 216, 0};
 const rgb_color kSliderFill = {0, 0, 255, 255};
 
-const uint32 kTabViewFlags = B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP
-	| B_FRAME_EVENTS | B_NAVIGABLE;
+const uint32 kTabViewFlags
+	= B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS | B_NAVIGABLE;
 const int32 kSlowest = 1;
 const int32 kFastest = 8;
 // One hash mark per speed. The slider's key increment stays 1: set to 8, one arrow press would
@@ -55,8 +55,7 @@ Kiv_SS::StartConfig(BView* view)
 
 // Each view is held here until its parent takes it, so that a failed allocation part-way leaks
 // nothing; the panel joins the host's view only after the constructor has returned.
-Kiv_SSConfigView::Kiv_SSConfigView(BRect frame, Kiv_SS* saver)
-	:
+Kiv_SSConfigView::Kiv_SSConfigView(BRect frame, Kiv_SS* saver) :
 	BView(frame, "", B_FOLLOW_NONE, B_WILL_DRAW),
 	fSaver(saver),
 	fSpeedSlider(NULL)

@@ -64,8 +64,7 @@ newBitmap(BRect bounds, color_space space)
 
 } // namespace
 
-Kiv_SS::Kiv_SS(BMessage* message, image_id image)
-	:
+Kiv_SS::Kiv_SS(BMessage* message, image_id image) :
 	BScreenSaver(message, image),
 	BLocker(),
 	fIcon(NULL),
@@ -179,8 +178,8 @@ Kiv_SS::startFull(BView* view)
 	int32 screenWidth;
 	int32 screenHeight;
 	if (!pixelExtent(screenFrame.left, screenFrame.right, &screenWidth)
-		|| !pixelExtent(screenFrame.top, screenFrame.bottom, &screenHeight)
-		|| screenWidth != fWidth || screenHeight != fHeight)
+		|| !pixelExtent(screenFrame.top, screenFrame.bottom, &screenHeight) || screenWidth != fWidth
+		|| screenHeight != fHeight)
 		return B_ERROR;
 
 	fScreenBitmap = newBitmap(screenFrame, fColorSpace);
@@ -309,16 +308,16 @@ Kiv_SS::tunnel(BView* view)
 		uint32 offset = fMotion.offset();
 		switch (shift) {
 			case 0:
-				::tunnel::renderFrame(fSrc8, srcPixels, fDst8, dstPixels, fAngleMap, pixelCount,
-					offset, pixelCount);
+				::tunnel::renderFrame(
+					fSrc8, srcPixels, fDst8, dstPixels, fAngleMap, pixelCount, offset, pixelCount);
 				break;
 			case 1:
-				::tunnel::renderFrame(fSrc16, srcPixels, fDst16, dstPixels, fAngleMap,
-					pixelCount, offset, pixelCount);
+				::tunnel::renderFrame(fSrc16, srcPixels, fDst16, dstPixels, fAngleMap, pixelCount,
+					offset, pixelCount);
 				break;
 			default:
-				::tunnel::renderFrame(fSrc32, srcPixels, fDst32, dstPixels, fAngleMap,
-					pixelCount, offset, pixelCount);
+				::tunnel::renderFrame(fSrc32, srcPixels, fDst32, dstPixels, fAngleMap, pixelCount,
+					offset, pixelCount);
 				break;
 		}
 		// One reading of the speed per frame, so a change never tears the picture.
@@ -365,5 +364,4 @@ instantiate_screen_saver(BMessage* message, image_id image)
 }
 
 _EXPORT int32 saverVersionID = 0;
-
 }

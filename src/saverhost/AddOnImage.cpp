@@ -50,8 +50,7 @@ loaderReason(const std::filesystem::path& path)
 
 } // namespace
 
-AddOnImage::AddOnImage(std::filesystem::path path)
-	:
+AddOnImage::AddOnImage(std::filesystem::path path) :
 	fPath(std::move(path))
 {
 	checkFile(fPath);
@@ -67,8 +66,8 @@ AddOnImage::AddOnImage(std::filesystem::path path)
 	if (get_image_symbol(fImage, kEntryName, B_SYMBOL_TYPE_TEXT, &entry) != B_OK
 		|| entry == nullptr) {
 		unload_add_on(fImage);
-		throw Failure(fPath.string() + ": not a screen-saver add-on: it has no " + kEntryName
-			+ " entry");
+		throw Failure(
+			fPath.string() + ": not a screen-saver add-on: it has no " + kEntryName + " entry");
 	}
 	fEntry = reinterpret_cast<instantiate_screen_saver_func>(entry);
 }
@@ -97,8 +96,8 @@ AddOnImage::DefaultPath()
 	std::error_code error;
 	const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
 	if (error)
-		throw Failure("cannot find where saverhost runs from (/proc/self/exe: "
-			+ error.message() + "); give the add-on with --add-on PATH");
+		throw Failure("cannot find where saverhost runs from (/proc/self/exe: " + error.message()
+			+ "); give the add-on with --add-on PATH");
 	return program.parent_path().parent_path() / "add-ons" / "Kiv_Tunnel";
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 class TemporaryFile {
 public:
-	explicit TemporaryFile(const std::filesystem::path& target)
-		:
+	explicit TemporaryFile(const std::filesystem::path& target) :
 		fTarget(target),
 		fPath(target.string() + ".tmp-XXXXXX")
 	{
@@ -78,8 +77,8 @@ syncFolder(const std::filesystem::path& target)
 		folder = ".";
 	const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (descriptor < 0)
-		throw Failure(folder.string() + ": cannot open the folder to flush it: "
-			+ systemError(errno));
+		throw Failure(
+			folder.string() + ": cannot open the folder to flush it: " + systemError(errno));
 	const int result = ::fsync(descriptor);
 	const int error = errno;
 	::close(descriptor);

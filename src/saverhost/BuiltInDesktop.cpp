@@ -21,8 +21,7 @@ constexpr uint32_t kWhite = 0xffffff;
 // Coordinates are given on an 800 x 600 desktop and scaled to the real one.
 class Canvas {
 public:
-	Canvas(Picture& picture)
-		:
+	Canvas(Picture& picture) :
 		fPicture(picture),
 		fScaleX(picture.Width() / 800.0),
 		fScaleY(picture.Height() / 600.0)
@@ -95,8 +94,7 @@ drawWindow(Canvas& canvas, double left, double top, double right, double bottom,
 }
 
 void
-drawIcon(Canvas& canvas, double x, double y, std::string_view label, uint32_t body,
-	uint32_t detail)
+drawIcon(Canvas& canvas, double x, double y, std::string_view label, uint32_t body, uint32_t detail)
 {
 	canvas.Fill(x + 8, y, x + 40, y + 28, body);
 	canvas.Frame(x + 8, y, x + 40, y + 28, kBlack);
@@ -155,8 +153,18 @@ drawColourWindow(Canvas& canvas)
 {
 	drawWindow(canvas, 560, 60, 760, 290, "Colors", kWhite);
 	static constexpr std::array<uint32_t, 12> swatches = {
-		0xe02020, 0xf08020, 0xf0e020, 0x60c020, 0x20a060, 0x20c0c0,
-		0x2060e0, 0x4020c0, 0xa020c0, 0xe020a0, 0x804020, 0x808080,
+		0xe02020,
+		0xf08020,
+		0xf0e020,
+		0x60c020,
+		0x20a060,
+		0x20c0c0,
+		0x2060e0,
+		0x4020c0,
+		0xa020c0,
+		0xe020a0,
+		0x804020,
+		0x808080,
 	};
 	for (size_t i = 0; i < swatches.size(); i++) {
 		const double left = 575 + double(i % 3) * 58;

@@ -122,7 +122,9 @@ oneOf(std::vector<int32_t> choices)
 				return "";
 			std::string list;
 			for (size_t i = 0; i < choices.size(); i++)
-				list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ")
+				list += (i == 0                           ? ""
+								: i + 1 == choices.size() ? " or "
+														  : ", ")
 					+ std::to_string(choices[i]);
 			return "expected " + list + ", not '" + text + "'";
 		},
@@ -167,8 +169,8 @@ const std::array<OptionSpec, 17> kOptions = {{
 		"A PNG or JPEG picture to show on the screen that the saver copies (default: a "
 		"built-in desktop)",
 		CLI::Validator()},
-	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig,
-		"Size of the view in pixels", kSizeCheck},
+	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig, "Size of the view in pixels",
+		kSizeCheck},
 	{"--depth", "BITS", &Options::depth, kRun | kPreview,
 		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32)",
 		oneOf({8, 15, 16, 32})},
@@ -203,8 +205,7 @@ const std::array<OptionSpec, 17> kOptions = {{
 		"the screen (also -window)",
 		CLI::Validator()},
 	{"--window-id", "ID", &Options::windowId, kRun,
-		"Draw into the X window with this id, decimal or 0x hex (also -window-id)",
-		kWindowIdCheck},
+		"Draw into the X window with this id, decimal or 0x hex (also -window-id)", kWindowIdCheck},
 	{"--fps", nullptr, &Options::fps, kRun,
 		"Show the frames per second and the processor load over the frames (also -fps)",
 		CLI::Validator()},
@@ -234,10 +235,12 @@ withXScreenSaverForms(int argc, const char* const* argv)
 	return args;
 }
 
-template <class... Ts> struct Overloaded : Ts... {
+template <class... Ts>
+struct Overloaded : Ts... {
 	using Ts::operator()...;
 };
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void
 addOption(CLI::App& app, const OptionSpec& row, Options& options)
@@ -248,9 +251,8 @@ addOption(CLI::App& app, const OptionSpec& row, Options& options)
 			[&](PixelSize Options::*field) {
 				return app.add_option_function<std::string>(
 					row.flag,
-					[&options, field](const std::string& text) {
-						parseSize(text, &(options.*field));
-					},
+					[&options, field](
+						const std::string& text) { parseSize(text, &(options.*field)); },
 					row.help);
 			},
 			[&](std::optional<int32_t> Options::*field) {
@@ -292,8 +294,8 @@ unknownCommand(const std::vector<std::string>& args)
 std::string
 sizeHelp(const CommandSpec& command)
 {
-	return "Size of the view in pixels (default " + std::to_string(command.defaultSize.width)
-		+ "x" + std::to_string(command.defaultSize.height) + ")";
+	return "Size of the view in pixels (default " + std::to_string(command.defaultSize.width) + "x"
+		+ std::to_string(command.defaultSize.height) + ")";
 }
 
 } // namespace
@@ -321,10 +323,11 @@ parseCommandLine(int argc, const char* const* argv)
 	app.set_version_flag("--version", kVersionText, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
-	app.footer("With DISPLAY set and no file output asked for, run, preview and config show on the "
-			   "X display.\nExit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
-			   "usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
-			   "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
+	app.footer(
+		"With DISPLAY set and no file output asked for, run, preview and config show on the "
+		"X display.\nExit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
+		"usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
+		"~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
 	for (const OptionSpec& row : kOptions)
 		if (row.commands & kGlobal)
@@ -334,8 +337,9 @@ parseCommandLine(int argc, const char* const* argv)
 	for (size_t i = 0; i < kCommands.size(); i++) {
 		const CommandSpec& command = kCommands[i];
 		CLI::App* sub = app.add_subcommand(command.name, command.description);
-		sub->footer("Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
-					"0 success; 1 failure; 2 bad usage.");
+		sub->footer(
+			"Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
+			"0 success; 1 failure; 2 bad usage.");
 		commands[i] = sub;
 		for (OptionSpec row : kOptions) {
 			if (!(row.commands & (1u << unsigned(command.command))))
@@ -350,8 +354,9 @@ parseCommandLine(int argc, const char* const* argv)
 
 	ParsedCommandLine parsed;
 	const auto mistake = [&parsed](const std::string& what) {
-		std::fprintf(stderr, "saverhost: %s\nRun 'saverhost --help' for the commands and their "
-							 "options.\n",
+		std::fprintf(stderr,
+			"saverhost: %s\nRun 'saverhost --help' for the commands and their "
+			"options.\n",
 			what.c_str());
 		parsed.exitCode = kExitUsage;
 		return parsed;
@@ -369,8 +374,9 @@ parseCommandLine(int argc, const char* const* argv)
 	} catch (const CLI::ParseError& error) {
 		const std::string unknown = unknownCommand(args);
 		if (!unknown.empty())
-			return mistake("'" + unknown + "' is not a command; the commands are run, preview, "
-						   "config and settings");
+			return mistake("'" + unknown
+				+ "' is not a command; the commands are run, preview, "
+				  "config and settings");
 		return mistake(error.what());
 	}
 

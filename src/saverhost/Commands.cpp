@@ -54,8 +54,7 @@ addOnPath(const Options& options)
 // before the image its code lives in.
 class Session {
 public:
-	explicit Session(const Options& options)
-		:
+	explicit Session(const Options& options) :
 		fImage(addOnPath(options)),
 		fStore(SettingsStore::DefaultFolder(), fImage.Name())
 	{
@@ -192,8 +191,8 @@ runFull(const Options& options)
 		SystemClock systemClock;
 		PacerClock& clock = live ? live->Clock() : systemClock;
 		SaverRunner runner(clock, signalQuitRequest());
-		report = runner.Run(saver, view, {false, frames, options.realtime || live}, sinks,
-			&progress);
+		report
+			= runner.Run(saver, view, {false, frames, options.realtime || live}, sinks, &progress);
 	}
 	if (!report.Started())
 		throw Failure(refusal(session.Image(), "to start", report.startStatus));
@@ -228,8 +227,8 @@ runPreview(const Options& options)
 	RunReport report;
 	if (live) {
 		// In its window the preview goes on at its tick until the window is closed.
-		const std::unique_ptr<FrameSink> window =
-			live->PreviewOutput(options.size.width, options.size.height);
+		const std::unique_ptr<FrameSink> window
+			= live->PreviewOutput(options.size.width, options.size.height);
 		SaverRunner runner(live->Clock(), signalQuitRequest());
 		report = runner.Run(saver, view, {true, live->Frames(), true}, *window);
 	} else {

@@ -10,7 +10,10 @@ namespace saverhost {
 // main prints it and exits with kExitFailure.
 class Failure : public std::runtime_error {
 public:
-	explicit Failure(const std::string& message) : std::runtime_error(message) {}
+	explicit Failure(const std::string& message) :
+		std::runtime_error(message)
+	{
+	}
 };
 
 // The errno text of a failed system call, for messages.

@@ -10,8 +10,7 @@
 
 namespace saverhost {
 
-HostView::HostView(int32 width, int32 height, const char* title)
-	:
+HostView::HostView(int32 width, int32 height, const char* title) :
 	fWidth(width),
 	fHeight(height),
 	fWindow(new BWindow(BRect(0, 0, width - 1, height - 1), title, B_NO_BORDER_WINDOW,
@@ -22,8 +21,8 @@ HostView::HostView(int32 width, int32 height, const char* title)
 	// the view if it had taken it already.
 	std::unique_ptr<BView> view;
 	try {
-		view.reset(new BView(BRect(0, 0, width - 1, height - 1), "saver view", B_FOLLOW_ALL,
-			B_WILL_DRAW));
+		view.reset(
+			new BView(BRect(0, 0, width - 1, height - 1), "saver view", B_FOLLOW_ALL, B_WILL_DRAW));
 		// The saver's pixels stay when the window redraws its views.
 		view->SetViewColor(B_TRANSPARENT_COLOR);
 		BAutolock lock(fWindow);

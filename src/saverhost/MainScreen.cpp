@@ -27,8 +27,8 @@ colorSpaceForDepth(int32_t depth)
 void
 showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint> cursor)
 {
-	auto screen = std::make_shared<host::FramebufferScreen>(picture.Width(), picture.Height(),
-		space);
+	auto screen
+		= std::make_shared<host::FramebufferScreen>(picture.Width(), picture.Height(), space);
 	if (screen->InitCheck() != B_OK)
 		throw Failure("cannot make a screen of " + std::to_string(picture.Width()) + "x"
 			+ std::to_string(picture.Height()) + " pixels: out of memory");

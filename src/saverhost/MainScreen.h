@@ -16,8 +16,8 @@ color_space colorSpaceForDepth(int32_t depth);
 // Makes the picture what BScreen reads from now on: the kits' main screen, of the picture's
 // size, in the given colour space, with the pointer's arrow at cursor if there is one. The
 // picture is converted once, here (8-bit through the palette).
-void showOnMainScreen(const Picture& picture, color_space space,
-	std::optional<BPoint> cursor = std::nullopt);
+void showOnMainScreen(
+	const Picture& picture, color_space space, std::optional<BPoint> cursor = std::nullopt);
 
 } // namespace saverhost
 

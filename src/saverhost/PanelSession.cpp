@@ -67,7 +67,10 @@ pointForValue(const BSlider* slider, int32 value, BPoint* point)
 // Answers once the window's thread has handled everything posted before it.
 class SyncHandler : public BHandler {
 public:
-	SyncHandler() : BHandler("saverhost sync") {}
+	SyncHandler() :
+		BHandler("saverhost sync")
+	{
+	}
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -92,8 +95,7 @@ private:
 	int64_t fAnswered = 0;
 };
 
-PanelSession::PanelSession(BScreenSaver& saver, int32 width, int32 height)
-	:
+PanelSession::PanelSession(BScreenSaver& saver, int32 width, int32 height) :
 	fSaver(saver),
 	fHost(width, height, "Screen saver settings"),
 	fSync(std::make_unique<SyncHandler>())
@@ -140,8 +142,8 @@ PanelSession::DragSpeedSliderTo(int32 value)
 		if (slider == nullptr)
 			throw Failure("the saver's panel has no speed slider");
 		const BRect thumb = slider->ThumbFrame();
-		from = slider->ConvertToWindow(
-			BPoint((thumb.left + thumb.right) / 2, (slider->BarFrame().top + slider->BarFrame().bottom) / 2));
+		from = slider->ConvertToWindow(BPoint((thumb.left + thumb.right) / 2,
+			(slider->BarFrame().top + slider->BarFrame().bottom) / 2));
 		if (!pointForValue(slider, value, &to))
 			throw Failure("the speed slider has no place for the value " + std::to_string(value));
 		to = slider->ConvertToWindow(to);

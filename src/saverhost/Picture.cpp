@@ -4,8 +4,7 @@
 
 namespace saverhost {
 
-Picture::Picture(int32_t width, int32_t height, uint32_t fill)
-	:
+Picture::Picture(int32_t width, int32_t height, uint32_t fill) :
 	fWidth(std::max(width, 0)),
 	fHeight(std::max(height, 0)),
 	fPixels(size_t(fWidth) * size_t(fHeight), fill)

@@ -190,8 +190,8 @@ encodePng(PngWriter* writer, FILE* file, const RgbFrame& frame, png_bytep* rows)
 		return false;
 	png_init_io(writer->png, file);
 	png_set_compression_level(writer->png, 3);
-	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.width), png_uint_32(frame.height),
-		8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.width), png_uint_32(frame.height), 8,
+		PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
 		PNG_FILTER_TYPE_DEFAULT);
 	png_write_info(writer->png, writer->info);
 	// B_RGB32 is B, G, R, x in memory: swap to RGB and drop the fourth byte.

@@ -7,15 +7,14 @@
 
 namespace saverhost {
 
-PngFolderSink::PngFolderSink(std::filesystem::path folder)
-	:
+PngFolderSink::PngFolderSink(std::filesystem::path folder) :
 	fFolder(std::move(folder))
 {
 	std::error_code error;
 	std::filesystem::create_directories(fFolder, error);
 	if (error)
-		throw Failure(fFolder.string() + ": cannot create the folder for the frames: "
-			+ error.message());
+		throw Failure(
+			fFolder.string() + ": cannot create the folder for the frames: " + error.message());
 }
 
 std::filesystem::path

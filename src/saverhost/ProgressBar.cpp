@@ -14,8 +14,7 @@ constexpr int kBarWidth = 30;
 
 } // namespace
 
-ProgressBar::ProgressBar(std::string label, int64_t total, bool enabled)
-	:
+ProgressBar::ProgressBar(std::string label, int64_t total, bool enabled) :
 	fLabel(std::move(label)),
 	fTotal(std::max<int64_t>(total, 1)),
 	fEnabled(enabled),

@@ -29,9 +29,21 @@ rgb32(uint8_t red, uint8_t green, uint8_t blue)
 	return (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue;
 }
 
-inline uint8_t redOf(uint32_t pixel) { return uint8_t(pixel >> 16); }
-inline uint8_t greenOf(uint32_t pixel) { return uint8_t(pixel >> 8); }
-inline uint8_t blueOf(uint32_t pixel) { return uint8_t(pixel); }
+inline uint8_t
+redOf(uint32_t pixel)
+{
+	return uint8_t(pixel >> 16);
+}
+inline uint8_t
+greenOf(uint32_t pixel)
+{
+	return uint8_t(pixel >> 8);
+}
+inline uint8_t
+blueOf(uint32_t pixel)
+{
+	return uint8_t(pixel);
+}
 
 } // namespace saverhost
 

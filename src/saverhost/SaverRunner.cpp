@@ -9,7 +9,11 @@ namespace {
 
 class StopAtTheEnd {
 public:
-	StopAtTheEnd(BScreenSaver& saver, BWindow* window) : fSaver(saver), fWindow(window) {}
+	StopAtTheEnd(BScreenSaver& saver, BWindow* window) :
+		fSaver(saver),
+		fWindow(window)
+	{
+	}
 	~StopAtTheEnd()
 	{
 		BAutolock lock(fWindow);
@@ -37,8 +41,7 @@ RunReport::MillisecondsPerDraw() const
 	return framesDrawn > 0 ? double(drawTime) / 1000.0 / framesDrawn : 0;
 }
 
-SaverRunner::SaverRunner(PacerClock& clock, const QuitRequest& quit)
-	:
+SaverRunner::SaverRunner(PacerClock& clock, const QuitRequest& quit) :
 	fClock(clock),
 	fQuit(quit)
 {

@@ -78,14 +78,14 @@ unframeSettings(std::span<const char> file)
 	const uint32_t length = getUint32(file, 12);
 	const size_t present = file.size() - kSettingsHeaderSize;
 	if (length > kSettingsMaxPayload)
-		return problem("damaged: the header gives an impossible length of "
-			+ std::to_string(length) + " bytes");
+		return problem("damaged: the header gives an impossible length of " + std::to_string(length)
+			+ " bytes");
 	if (present < length)
-		return problem("truncated: " + std::to_string(present) + " of "
-			+ std::to_string(length) + " bytes of settings are there");
+		return problem("truncated: " + std::to_string(present) + " of " + std::to_string(length)
+			+ " bytes of settings are there");
 	if (present > length)
-		return problem("damaged: " + std::to_string(present - length)
-			+ " stray bytes follow the settings");
+		return problem(
+			"damaged: " + std::to_string(present - length) + " stray bytes follow the settings");
 	UnframedSettings result;
 	result.payload = file.subspan(kSettingsHeaderSize, length);
 	if (crcOf(result.payload) != getUint32(file, 16))

@@ -61,8 +61,7 @@ timestamp()
 
 } // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder, const std::string& addOnName)
-	:
+SettingsStore::SettingsStore(std::filesystem::path folder, const std::string& addOnName) :
 	fFolder(std::move(folder)),
 	fFile(fFolder / (addOnName + ".settings"))
 {
@@ -152,8 +151,8 @@ SettingsStore::keepDamagedFileAside()
 			return;
 		}
 		if (errno != EEXIST)
-			throw Failure(fFile.string() + ": cannot keep the damaged settings aside: "
-				+ systemError(errno));
+			throw Failure(
+				fFile.string() + ": cannot keep the damaged settings aside: " + systemError(errno));
 	}
 	throw Failure(fFile.string() + ": cannot keep the damaged settings aside: too many copies");
 }

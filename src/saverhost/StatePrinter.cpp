@@ -118,8 +118,7 @@ describeState(const BMessage& state)
 	const char* name = nullptr;
 	type_code type = 0;
 	int32 count = 0;
-	for (int32 field = 0; state.GetInfo(B_ANY_TYPE, field, &name, &type, &count) == B_OK;
-		 field++) {
+	for (int32 field = 0; state.GetInfo(B_ANY_TYPE, field, &name, &type, &count) == B_OK; field++) {
 		std::string line = std::string(name) + " = ";
 		for (int32 index = 0; index < count; index++)
 			line += (index > 0 ? ", " : "") + valueText(state, name, type, index);

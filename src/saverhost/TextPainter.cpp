@@ -63,8 +63,7 @@ struct TextPainter::Faces {
 	FT_Face face(Weight weight) const { return weight == Weight::Bold && bold ? bold : plain; }
 };
 
-TextPainter::TextPainter()
-	:
+TextPainter::TextPainter() :
 	fFaces(std::make_unique<Faces>())
 {
 	if (FT_Init_FreeType(&fFaces->library) != 0) {

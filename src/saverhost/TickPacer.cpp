@@ -22,8 +22,7 @@ SystemClock::Sleep(bigtime_t microseconds)
 	nanosleep(&wait, nullptr);
 }
 
-TickPacer::TickPacer(PacerClock& clock, const QuitRequest& quit)
-	:
+TickPacer::TickPacer(PacerClock& clock, const QuitRequest& quit) :
 	fClock(clock),
 	fQuit(quit)
 {

@@ -34,8 +34,7 @@ struct WebPAnimationSink::Encoder {
 	}
 };
 
-WebPAnimationSink::WebPAnimationSink(std::filesystem::path file)
-	:
+WebPAnimationSink::WebPAnimationSink(std::filesystem::path file) :
 	fFile(std::move(file)),
 	fEncoder(std::make_unique<Encoder>())
 {
@@ -84,8 +83,8 @@ WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
 		~PictureFree() { WebPPictureFree(picture); }
 	} release{&picture};
 	// B_RGB32 is B, G, R, x in memory: exactly what BGRX import reads.
-	if (!WebPPictureImportBGRX(&picture, reinterpret_cast<const uint8_t*>(frame.pixels),
-			int(frame.bytesPerRow)))
+	if (!WebPPictureImportBGRX(
+			&picture, reinterpret_cast<const uint8_t*>(frame.pixels), int(frame.bytesPerRow)))
 		throw Failure(fFile.string() + ": out of memory for frame " + std::to_string(index));
 	if (!WebPAnimEncoderAdd(encoder.animation, &picture, milliseconds(shownAt), &encoder.config))
 		throw Failure(fFile.string() + ": cannot encode frame " + std::to_string(index) + ": "
@@ -102,13 +101,13 @@ WebPAnimationSink::Finish()
 		throw Failure(fFile.string() + ": no frames were drawn, so there is no animation");
 	// The closing timestamp gives the last frame its time on screen.
 	if (!WebPAnimEncoderAdd(encoder.animation, nullptr, milliseconds(fTime), nullptr))
-		throw Failure(fFile.string() + ": cannot finish the animation: "
-			+ WebPAnimEncoderGetError(encoder.animation));
+		throw Failure(fFile.string()
+			+ ": cannot finish the animation: " + WebPAnimEncoderGetError(encoder.animation));
 	WebPData data;
 	WebPDataInit(&data);
 	if (!WebPAnimEncoderAssemble(encoder.animation, &data))
-		throw Failure(fFile.string() + ": cannot assemble the animation: "
-			+ WebPAnimEncoderGetError(encoder.animation));
+		throw Failure(fFile.string()
+			+ ": cannot assemble the animation: " + WebPAnimEncoderGetError(encoder.animation));
 	struct DataClear {
 		WebPData* data;
 		~DataClear() { WebPDataClear(data); }

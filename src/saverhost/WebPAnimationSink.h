@@ -28,8 +28,8 @@ private:
 
 	std::filesystem::path fFile;
 	std::unique_ptr<Encoder> fEncoder;
-	bigtime_t fTime = 0;        // when the next frame comes on, from the start of the run
-	bigtime_t fLastKept = 0;    // when the last kept frame came on
+	bigtime_t fTime = 0;     // when the next frame comes on, from the start of the run
+	bigtime_t fLastKept = 0; // when the last kept frame came on
 	int32 fFramesKept = 0;
 };
 

@@ -26,8 +26,8 @@ private:
 	int64_t fRowPixels = 0;
 	int64_t fHeight = 0;
 	int64_t fPixelCount = 0;
-	int64_t fDepthPhase = 0;   // in [0, H)
-	int64_t fAnglePhase = 0;   // in [0, N)
+	int64_t fDepthPhase = 0; // in [0, H)
+	int64_t fAnglePhase = 0; // in [0, N)
 };
 
 } // namespace tunnel

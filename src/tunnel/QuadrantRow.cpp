@@ -55,7 +55,7 @@ computeQuadrantRow(int32_t Y, int32_t count, Geometry g, int32_t* angleTerm, int
 
 		const double term = theta / kPi * rowPixels;
 		const int32_t truncated = static_cast<int32_t>(term);
-		const double fraction = term - truncated;   // exact, and >= 0 in this quadrant
+		const double fraction = term - truncated; // exact, and >= 0 in this quadrant
 		const bool certain = fraction > margin && fraction < 1.0 - margin;
 		angleTerm[X] = certain ? truncated : kUncertainTerm;
 		depthTerm[X] = tunnel::depthTerm(X * X + Y * Y, g);

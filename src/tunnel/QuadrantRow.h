@@ -14,8 +14,8 @@ inline constexpr int32_t kUncertainTerm = -1;
 // centre. depthTerm[X] is the literal depth term. angleTerm[X] is literalAngleTerm(X, Y, R)
 // wherever a cheap estimate provably truncates to it, and kUncertainTerm elsewhere: always at
 // the centre and wherever the exact term is an integer (the axes, for one), rarely anywhere else.
-void computeQuadrantRow(int32_t Y, int32_t count, Geometry g, int32_t* angleTerm,
-	int32_t* depthTerm);
+void computeQuadrantRow(
+	int32_t Y, int32_t count, Geometry g, int32_t* angleTerm, int32_t* depthTerm);
 
 } // namespace tunnel
 

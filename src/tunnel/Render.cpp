@@ -11,8 +11,8 @@ namespace {
 
 template <typename Pixel>
 void
-renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels,
-	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount)
+renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels, const int32_t* index,
+	size_t count, uint32_t offset, uint32_t pixelCount)
 {
 	constexpr uint32_t kLargestCount = std::numeric_limits<int32_t>::max();
 	if (pixelCount == 0 || pixelCount > kLargestCount || src == nullptr || dst == nullptr

@@ -37,10 +37,8 @@ renderPixel(const Pixel* src, Pixel* dst, const int32_t* index, size_t k, const 
 // and returns its length; the caller finishes the rest pixel by pixel.
 bool haveVectorKernels();
 size_t renderVector(const uint8_t* src, uint8_t* dst, const int32_t* index, const RenderJob& job);
-size_t renderVector(const uint16_t* src, uint16_t* dst, const int32_t* index,
-	const RenderJob& job);
-size_t renderVector(const uint32_t* src, uint32_t* dst, const int32_t* index,
-	const RenderJob& job);
+size_t renderVector(const uint16_t* src, uint16_t* dst, const int32_t* index, const RenderJob& job);
+size_t renderVector(const uint32_t* src, uint32_t* dst, const int32_t* index, const RenderJob& job);
 
 } // namespace tunnel
 

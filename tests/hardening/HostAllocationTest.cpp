@@ -110,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, HostRunAllocation,
 	testing::Values(HostCommand{"run", saverhost::Command::Run},
 		HostCommand{"preview", saverhost::Command::Preview},
 		HostCommand{"config", saverhost::Command::Config}),
-	[](const testing::TestParamInfo<HostCommand>& param) {
-		return std::string(param.param.name);
-	});
+	[](const testing::TestParamInfo<HostCommand>& param) { return std::string(param.param.name); });
 
 // Memory that runs out while the settings are read says nothing about the file: the load fails,
 // or it gives the stored message; it never calls the file damaged, which would have the next

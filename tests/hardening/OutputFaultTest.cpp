@@ -35,8 +35,7 @@ namespace fs = std::filesystem;
 // there, which fails its writes alike but file by file.
 class SmallFolder {
 public:
-	SmallFolder(const fs::path& path, size_t bytes, size_t fileLimit)
-		:
+	SmallFolder(const fs::path& path, size_t bytes, size_t fileLimit) :
 		fPath(path),
 		fFileLimit(fileLimit)
 	{
@@ -67,10 +66,7 @@ public:
 	bool Mounted() const { return fMounted; }
 
 	// The system's words for a full folder.
-	std::string FullText() const
-	{
-		return fMounted ? "No space left on device" : "File too large";
-	}
+	std::string FullText() const { return fMounted ? "No space left on device" : "File too large"; }
 
 private:
 	fs::path fPath;
@@ -153,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, OutputFolderFills,
 // Hands each frame on, and takes the folder away after the third.
 class VanishingFolderSink : public saverhost::FrameSink {
 public:
-	VanishingFolderSink(saverhost::FrameSink& sink, fs::path folder)
-		:
+	VanishingFolderSink(saverhost::FrameSink& sink, fs::path folder) :
 		fSink(sink),
 		fFolder(std::move(folder))
 	{
@@ -238,11 +233,9 @@ TEST(AddOnImages, FilesThatAreNoImagesAreRefused)
 			ADD_FAILURE() << file.name << " was loaded";
 		} catch (const saverhost::Failure& failure) {
 			const std::string text = failure.what();
-			EXPECT_EQ(text.rfind(path.string() + ": not a loadable add-on image", 0), 0u)
-				<< text;
+			EXPECT_EQ(text.rfind(path.string() + ": not a loadable add-on image", 0), 0u) << text;
 		}
 	}
-
 }
 
 // Images that load but make no saver: refused with the file named, and unloaded again, so that

@@ -24,7 +24,10 @@ using testsupport::ScopedAllocationFailure;
 
 struct LoadedAddOn {
 	image_id id;
-	LoadedAddOn() : id(load_add_on(hardening::addOnPath().c_str())) {}
+	LoadedAddOn() :
+		id(load_add_on(hardening::addOnPath().c_str()))
+	{
+	}
 	~LoadedAddOn()
 	{
 		if (id > 0)
@@ -97,8 +100,8 @@ TEST_P(SaverStartAllocation, EveryFailureIsACleanError)
 	while (!startFailingAt(saver, stage.View(), preview, nth) && !HasFailure())
 		nth++;
 	EXPECT_GT(nth, 1u) << "the start allocated nothing";
-	std::printf("A %s start made %llu allocations; each failed once.\n", preview ? "preview" : "full",
-		static_cast<unsigned long long>(nth - 1));
+	std::printf("A %s start made %llu allocations; each failed once.\n",
+		preview ? "preview" : "full", static_cast<unsigned long long>(nth - 1));
 
 	// The bitmaps' pixel memory comes from its own allocator: each of its allocations too.
 	for (int32 pixels = 1;; pixels++) {

@@ -16,11 +16,10 @@ namespace hardening {
 
 class SaverStage {
 public:
-	SaverStage(int32 width, int32 height, color_space space, int32 bytesPerRow = 0)
-		:
+	SaverStage(int32 width, int32 height, color_space space, int32 bytesPerRow = 0) :
 		fScreen(std::make_shared<host::FramebufferScreen>(width, height, space, bytesPerRow)),
-		fWindow(new BWindow(BRect(0, 0, width - 1, height - 1), "hardening", B_NO_BORDER_WINDOW,
-			0)),
+		fWindow(
+			new BWindow(BRect(0, 0, width - 1, height - 1), "hardening", B_NO_BORDER_WINDOW, 0)),
 		fView(new BView(BRect(0, 0, width - 1, height - 1), "saver", B_FOLLOW_ALL, B_WILL_DRAW))
 	{
 		// Pixel i of the screen holds i, in as many bytes as a pixel has, so that each frame
@@ -31,8 +30,8 @@ public:
 		for (int32 y = 0; bits != NULL && y < height; y++) {
 			for (int32 x = 0; x < rowBytes / int32(pixelBytes); x++) {
 				const uint32 number = uint32(y * (rowBytes / int32(pixelBytes)) + x);
-				std::memcpy(bits + size_t(y) * rowBytes + size_t(x) * pixelBytes, &number,
-					pixelBytes);
+				std::memcpy(
+					bits + size_t(y) * rowBytes + size_t(x) * pixelBytes, &number, pixelBytes);
 			}
 		}
 		host::setMainScreen(fScreen);

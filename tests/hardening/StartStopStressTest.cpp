@@ -14,7 +14,10 @@ namespace {
 
 struct LoadedAddOn {
 	image_id id;
-	LoadedAddOn() : id(load_add_on(hardening::addOnPath().c_str())) {}
+	LoadedAddOn() :
+		id(load_add_on(hardening::addOnPath().c_str()))
+	{
+	}
 	~LoadedAddOn()
 	{
 		if (id > 0)

@@ -63,8 +63,8 @@ uint32
 pixelAt(const BBitmap* bitmap, size_t bytesPerPixel, int64 index)
 {
 	uint32 value = 0;
-	std::memcpy(&value, static_cast<const uint8*>(bitmap->Bits()) + index * bytesPerPixel,
-		bytesPerPixel);
+	std::memcpy(
+		&value, static_cast<const uint8*>(bitmap->Bits()) + index * bytesPerPixel, bytesPerPixel);
 	return value;
 }
 

@@ -22,7 +22,10 @@ const uint32 kMsgPing = 'ping';
 
 class FailingView : public BView {
 public:
-	explicit FailingView(BRect frame) : BView(frame, "failing", B_FOLLOW_ALL, B_WILL_DRAW) {}
+	explicit FailingView(BRect frame) :
+		BView(frame, "failing", B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+	}
 
 	void MessageReceived(BMessage* message) override
 	{

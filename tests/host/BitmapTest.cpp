@@ -113,8 +113,8 @@ TEST(Bitmap, SetBitsConvertsFromAnotherSpace)
 {
 	BBitmap bitmap(BRect(0, 0, 2, 1), B_RGB16);
 	// Two rows of three B_RGB32 pixels: red, green, blue, then white, black, red.
-	const uint32 pixels[6] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu, 0xff000000u,
-		0xffff0000u};
+	const uint32 pixels[6]
+		= {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu, 0xff000000u, 0xffff0000u};
 	bitmap.SetBits(pixels, sizeof(pixels), 0, B_RGB32);
 	const uint16* rows = static_cast<const uint16*>(bitmap.Bits());
 	int32 stride = bitmap.BytesPerRow() / 2;

@@ -24,8 +24,8 @@ protected:
 	// A width x height window, all black, with one view at frame in it.
 	void makeWindow(int32 width, int32 height, BRect frame)
 	{
-		fWindow = new BWindow(BRect(0, 0, float(width - 1), float(height - 1)), "test",
-			B_TITLED_WINDOW, 0);
+		fWindow = new BWindow(
+			BRect(0, 0, float(width - 1), float(height - 1)), "test", B_TITLED_WINDOW, 0);
 		fWindow->Lock();
 		fView = new BView(frame, "view", B_FOLLOW_NONE, B_WILL_DRAW);
 		fWindow->AddChild(fView);

@@ -9,7 +9,7 @@
 namespace {
 
 // The compiler may drop an allocation whose block nobody looks at; these are looked at.
-template<typename Pointer>
+template <typename Pointer>
 Pointer
 kept(Pointer pointer)
 {

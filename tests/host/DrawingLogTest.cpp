@@ -56,9 +56,9 @@ TEST(DrawingLog, RecordsEachCallWithItsArgumentsAndState)
 	view.Sync();
 
 	std::vector<host::DrawCall> calls = host::drawCalls(&view);
-	ASSERT_EQ(opsOf(calls), (std::vector<Op>{Op::SetHighColor, Op::FillRect,
-		Op::SetDrawingMode, Op::DrawBitmapAt, Op::MovePenTo, Op::DrawBitmap,
-		Op::DrawBitmapAsync, Op::StrokeLine, Op::Sync}));
+	ASSERT_EQ(opsOf(calls),
+		(std::vector<Op>{Op::SetHighColor, Op::FillRect, Op::SetDrawingMode, Op::DrawBitmapAt,
+			Op::MovePenTo, Op::DrawBitmap, Op::DrawBitmapAsync, Op::StrokeLine, Op::Sync}));
 	EXPECT_EQ(calls[0].color, light);
 	EXPECT_EQ(calls[1].rect, BRect(0, 0, 119, 89));
 	EXPECT_EQ(calls[1].color, light);

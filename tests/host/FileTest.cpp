@@ -30,8 +30,8 @@ TEST_F(FileTest, SetToSaysWhyAFileCannotBeOpened)
 	EXPECT_EQ(file.InitCheck(), B_ENTRY_NOT_FOUND);
 	EXPECT_EQ(file.SetTo(fFolder.c_str(), B_READ_ONLY), B_IS_A_DIRECTORY);
 	EXPECT_EQ(file.SetTo((plain + "/under").c_str(), B_READ_ONLY), B_NOT_A_DIRECTORY);
-	EXPECT_EQ(file.SetTo(plain.c_str(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS),
-		B_FILE_EXISTS);
+	EXPECT_EQ(
+		file.SetTo(plain.c_str(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS), B_FILE_EXISTS);
 	EXPECT_EQ(file.Path(), nullptr);
 	char byte;
 	EXPECT_EQ(file.Read(&byte, 1), B_NO_INIT);
@@ -81,8 +81,7 @@ TEST_F(FileTest, AttributesKeepTheirTypeBesideTheData)
 	EXPECT_EQ(value, 5);
 	EXPECT_EQ(node.ReadAttr("speed", B_STRING_TYPE, 0, &value, sizeof(value)), B_BAD_TYPE);
 	EXPECT_EQ(node.ReadAttr("speed", B_ANY_TYPE, 1, &value, sizeof(value)), 3);
-	EXPECT_EQ(node.ReadAttr("missing", B_INT32_TYPE, 0, &value, sizeof(value)),
-		B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(node.ReadAttr("missing", B_INT32_TYPE, 0, &value, sizeof(value)), B_ENTRY_NOT_FOUND);
 
 	// At an offset, a write keeps what is before it; at 0 it replaces everything.
 	EXPECT_EQ(node.WriteAttr("text", B_STRING_TYPE, 0, "abcdef", 6), 6);

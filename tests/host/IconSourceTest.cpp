@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, IconSourceRefused,
 		BadSource{"bad_colour", "legend\nr #ff00zz\n", "line 2:"},
 		BadSource{"twice", "legend\nr #ff0000\nr #00ff00\n", "line 3:"},
 		BadSource{"short_row", withRows(kHead, 1, std::string(31, '.')), "line 4:"},
-		BadSource{"unknown_character", withRows(kHead, 1, "x" + std::string(31, '.')),
-			"line 4:"},
+		BadSource{"unknown_character", withRows(kHead, 1, "x" + std::string(31, '.')), "line 4:"},
 		BadSource{"too_few_rows", withRows(kHead, 31), "line 35:"},
 		BadSource{"too_many_rows", withRows(kHead, 33), "line 36:"}),
 	[](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.what); });
@@ -143,8 +142,9 @@ TEST_F(IconTool, AttachesTheIconSoTheTrackerFindsIt)
 	EXPECT_EQ(static_cast<uint8*>(icon.Bits())[0], host::nearestPaletteIndex(255, 0, 0));
 
 	std::string broken = this->file("broken.icon", "legend\n");
-	EXPECT_NE(system((std::string(KIV_ICON_TOOL) + " " + broken + " " + target
-		+ " 2>/dev/null").c_str()), 0);
+	EXPECT_NE(
+		system((std::string(KIV_ICON_TOOL) + " " + broken + " " + target + " 2>/dev/null").c_str()),
+		0);
 	EXPECT_NE(system((std::string(KIV_ICON_TOOL) + " 2>/dev/null").c_str()), 0);
 }
 

@@ -27,14 +27,14 @@ TEST(Image, LoadedAddOnGivesItsSymbolsAndItsPath)
 	ASSERT_GT(image, 0);
 
 	void* function = NULL;
-	ASSERT_EQ(get_image_symbol(image, "kiv_test_addon_answer", B_SYMBOL_TYPE_TEXT, &function),
-		B_OK);
+	ASSERT_EQ(
+		get_image_symbol(image, "kiv_test_addon_answer", B_SYMBOL_TYPE_TEXT, &function), B_OK);
 	EXPECT_EQ(reinterpret_cast<int (*)()>(function)(), 42);
 	void* value = NULL;
 	ASSERT_EQ(get_image_symbol(image, "kivTestAddOnValue", B_SYMBOL_TYPE_DATA, &value), B_OK);
 	EXPECT_EQ(*static_cast<int*>(value), 7);
-	EXPECT_EQ(get_image_symbol(image, "no_such_symbol", B_SYMBOL_TYPE_ANY, &value),
-		B_MISSING_SYMBOL);
+	EXPECT_EQ(
+		get_image_symbol(image, "no_such_symbol", B_SYMBOL_TYPE_ANY, &value), B_MISSING_SYMBOL);
 
 	image_info info;
 	ASSERT_EQ(get_image_info(image, &info), B_OK);

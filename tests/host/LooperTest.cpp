@@ -36,8 +36,8 @@ public:
 	bool waitFor(size_t count)
 	{
 		std::unique_lock<std::mutex> guard(fLock);
-		return fChanged.wait_for(guard, std::chrono::seconds(5),
-			[&] { return fSeen.size() >= count; });
+		return fChanged.wait_for(
+			guard, std::chrono::seconds(5), [&] { return fSeen.size() >= count; });
 	}
 
 	std::vector<Seen> seen()
@@ -64,8 +64,13 @@ note(Journal& journal, BHandler* handler, BMessage* message)
 
 class TestLooper : public BLooper {
 public:
-	TestLooper(Journal& journal, bool* deleted, bool quitAllowed = true)
-		: BLooper("test"), fJournal(journal), fDeleted(deleted), fQuitAllowed(quitAllowed) {}
+	TestLooper(Journal& journal, bool* deleted, bool quitAllowed = true) :
+		BLooper("test"),
+		fJournal(journal),
+		fDeleted(deleted),
+		fQuitAllowed(quitAllowed)
+	{
+	}
 	~TestLooper() override
 	{
 		if (fDeleted != NULL)
@@ -88,7 +93,11 @@ private:
 
 class TestHandler : public BHandler {
 public:
-	explicit TestHandler(Journal& journal) : BHandler("handler"), fJournal(journal) {}
+	explicit TestHandler(Journal& journal) :
+		BHandler("handler"),
+		fJournal(journal)
+	{
+	}
 	void MessageReceived(BMessage* message) override { note(fJournal, this, message); }
 
 private:

@@ -81,9 +81,15 @@ TEST_P(MessageTypes, AddedValueIsFoundWithItsTypeOnly)
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageTypes,
 	testing::Values(
 		TypedField{"bool", B_BOOL_TYPE, [](BMessage& m) { return m.AddBool("f", true); },
-			[](const BMessage& m) { bool v = false; return m.FindBool("f", &v) == B_OK && v; }},
+			[](const BMessage& m) {
+				bool v = false;
+				return m.FindBool("f", &v) == B_OK && v;
+			}},
 		TypedField{"int8", B_INT8_TYPE, [](BMessage& m) { return m.AddInt8("f", -8); },
-			[](const BMessage& m) { int8 v = 0; return m.FindInt8("f", &v) == B_OK && v == -8; }},
+			[](const BMessage& m) {
+				int8 v = 0;
+				return m.FindInt8("f", &v) == B_OK && v == -8;
+			}},
 		TypedField{"int16", B_INT16_TYPE, [](BMessage& m) { return m.AddInt16("f", -1600); },
 			[](const BMessage& m) {
 				int16 v = 0;
@@ -110,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MessageTypes,
 				double v = 0;
 				return m.FindDouble("f", &v) == B_OK && v == -2.25;
 			}},
-		TypedField{"string", B_STRING_TYPE,
-			[](BMessage& m) { return m.AddString("f", "tunnel"); },
+		TypedField{"string", B_STRING_TYPE, [](BMessage& m) { return m.AddString("f", "tunnel"); },
 			[](const BMessage& m) {
 				const char* v = NULL;
 				return m.FindString("f", &v) == B_OK && strcmp(v, "tunnel") == 0;
@@ -233,14 +238,14 @@ TEST(MessageFlattened, HasTheDocumentedLayout)
 	BMessage message('abcd');
 	message.AddInt32("s", 5);
 	const unsigned char expected[] = {
-		'K', 'M', 'S', 'G',        // magic
-		1, 0, 0, 0,                // version
-		'd', 'c', 'b', 'a',        // what, little-endian
-		1, 0, 0, 0,                // one field
-		'G', 'N', 'O', 'L',        // B_INT32_TYPE ('LONG'), little-endian
-		1, 0, 0, 0, 's',           // its name
-		1, 0, 0, 0,                // one item
-		4, 0, 0, 0, 5, 0, 0, 0     // of four bytes: 5
+		'K', 'M', 'S', 'G',    // magic
+		1, 0, 0, 0,            // version
+		'd', 'c', 'b', 'a',    // what, little-endian
+		1, 0, 0, 0,            // one field
+		'G', 'N', 'O', 'L',    // B_INT32_TYPE ('LONG'), little-endian
+		1, 0, 0, 0, 's',       // its name
+		1, 0, 0, 0,            // one item
+		4, 0, 0, 0, 5, 0, 0, 0 // of four bytes: 5
 	};
 	std::vector<char> bytes = flatten(message);
 	ASSERT_EQ(bytes.size(), sizeof(expected));
@@ -326,7 +331,8 @@ TEST_P(MessageForged, IsBadData)
 INSTANTIATE_TEST_SUITE_P(Words, MessageForged,
 	testing::Values(ForgedWord{"magic", 0, 0x12345678}, ForgedWord{"version", 4, 2},
 		ForgedWord{"huge_field_count", 12, 0xffffffff}, ForgedWord{"two_fields", 12, 2},
-		ForgedWord{"any_type", 16, B_ANY_TYPE}, ForgedWord{"fixed_type_of_odd_size", 16, B_INT32_TYPE},
+		ForgedWord{"any_type", 16, B_ANY_TYPE},
+		ForgedWord{"fixed_type_of_odd_size", 16, B_INT32_TYPE},
 		ForgedWord{"huge_name", 20, 0xffffffff}, ForgedWord{"empty_name", 20, 0},
 		ForgedWord{"no_items", 25, 0}, ForgedWord{"huge_item_count", 25, 0x7fffffff},
 		ForgedWord{"huge_item", 29, 0xfffffff0}, ForgedWord{"item_past_end", 29, 6},

@@ -40,16 +40,16 @@ pixelsOf(const BBitmap& bitmap)
 	int32 side = bitmap.Bounds().IntegerWidth() + 1;
 	const uint8* rows = static_cast<const uint8*>(bitmap.Bits());
 	for (int32 y = 0; y < side; y++)
-		pixels.insert(pixels.end(), rows + y * bitmap.BytesPerRow(),
-			rows + y * bitmap.BytesPerRow() + side);
+		pixels.insert(
+			pixels.end(), rows + y * bitmap.BytesPerRow(), rows + y * bitmap.BytesPerRow() + side);
 	return pixels;
 }
 
 class NodeInfoTest : public StorageTest {
 protected:
 	// The icon the Tracker would show for the file, or the status why not.
-	status_t trackerIcon(const std::string& path, std::vector<uint8>* pixels,
-		icon_size which = B_LARGE_ICON)
+	status_t trackerIcon(
+		const std::string& path, std::vector<uint8>* pixels, icon_size which = B_LARGE_ICON)
 	{
 		BFile file;
 		status_t status = file.SetTo(path.c_str(), B_READ_ONLY);

@@ -9,7 +9,10 @@ namespace {
 // Overrides only what it must, as a minimal add-on does.
 class PlainSaver : public BScreenSaver {
 public:
-	PlainSaver(BMessage* message, image_id image) : BScreenSaver(message, image) {}
+	PlainSaver(BMessage* message, image_id image) :
+		BScreenSaver(message, image)
+	{
+	}
 };
 
 TEST(ScreenSaver, DefaultsDoNothingAndSaveNothing)
@@ -44,7 +47,10 @@ TEST(ScreenSaver, DeletingThroughTheBaseRunsTheAddOnsDestructor)
 	static int destroyed = 0;
 	class Counted : public BScreenSaver {
 	public:
-		Counted() : BScreenSaver(NULL, 1) {}
+		Counted() :
+			BScreenSaver(NULL, 1)
+		{
+		}
 		~Counted() override { destroyed++; }
 	};
 	BScreenSaver* saver = new Counted;

@@ -18,11 +18,10 @@ protected:
 	void TearDown() override { host::setMainScreen(NULL); }
 
 	// A screen whose every byte says where it is: row * 16 + byte offset in the row.
-	std::shared_ptr<host::FramebufferScreen> paintedScreen(int32 width, int32 height,
-		color_space space, int32 bytesPerRow)
+	std::shared_ptr<host::FramebufferScreen> paintedScreen(
+		int32 width, int32 height, color_space space, int32 bytesPerRow)
 	{
-		auto screen = std::make_shared<host::FramebufferScreen>(width, height, space,
-			bytesPerRow);
+		auto screen = std::make_shared<host::FramebufferScreen>(width, height, space, bytesPerRow);
 		EXPECT_EQ(screen->InitCheck(), B_OK);
 		uint8* bytes = static_cast<uint8*>(screen->Bits());
 		for (int32 y = 0; y < height; y++)
@@ -68,8 +67,8 @@ class ScreenCopy : public ScreenTest, public testing::WithParamInterface<Layout>
 TEST_P(ScreenCopy, CopiesEveryPixelRowByRowAndNoPadding)
 {
 	const Layout& layout = GetParam();
-	auto device = paintedScreen(layout.width, layout.height, layout.space,
-		layout.screenBytesPerRow);
+	auto device
+		= paintedScreen(layout.width, layout.height, layout.space, layout.screenBytesPerRow);
 	BScreen screen;
 	BBitmap bitmap(screen.Frame(), layout.space);
 	ASSERT_EQ(bitmap.BytesPerRow(), layout.bitmapBytesPerRow);
@@ -88,8 +87,7 @@ TEST_P(ScreenCopy, CopiesEveryPixelRowByRowAndNoPadding)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScreenCopy,
 	testing::Values(Layout{"cmap8_padded_screen", 5, 3, B_CMAP8, 12, 8},
-		Layout{"cmap8_tight", 8, 2, B_CMAP8, 8, 8},
-		Layout{"rgb16_odd_width", 3, 4, B_RGB16, 10, 8},
+		Layout{"cmap8_tight", 8, 2, B_CMAP8, 8, 8}, Layout{"rgb16_odd_width", 3, 4, B_RGB16, 10, 8},
 		Layout{"rgb15_wide_rows", 2, 2, B_RGB15, 64, 4},
 		Layout{"rgb32_padded", 3, 3, B_RGB32, 16, 12}),
 	[](const testing::TestParamInfo<Layout>& param) { return std::string(param.param.what); });
@@ -127,8 +125,8 @@ TEST_F(ScreenTest, RefusesBitmapsOfAnotherSizeOrSpace)
 TEST_F(ScreenTest, CursorIsDrawnIntoTheCopyOnlyWhenAsked)
 {
 	auto device = paintedScreen(20, 20, B_CMAP8, 0);
-	memset(device->Bits(), host::nearestPaletteIndex(0, 0, 255),
-		size_t(device->BytesPerRow() * 20));
+	memset(
+		device->Bits(), host::nearestPaletteIndex(0, 0, 255), size_t(device->BytesPerRow() * 20));
 	device->SetCursor(BPoint(5, 6));
 	BScreen screen;
 	BBitmap with(screen.Frame(), B_CMAP8), without(screen.Frame(), B_CMAP8);
@@ -141,9 +139,9 @@ TEST_F(ScreenTest, CursorIsDrawnIntoTheCopyOnlyWhenAsked)
 	uint8 blue = host::nearestPaletteIndex(0, 0, 255);
 	uint8 black = host::nearestPaletteIndex(0, 0, 0);
 	uint8 white = host::nearestPaletteIndex(255, 255, 255);
-	EXPECT_EQ(at(with, 5, 6), black);      // the tip
-	EXPECT_EQ(at(with, 6, 9), white);      // inside the arrow
-	EXPECT_EQ(at(with, 4, 6), blue);       // left of it
+	EXPECT_EQ(at(with, 5, 6), black); // the tip
+	EXPECT_EQ(at(with, 6, 9), white); // inside the arrow
+	EXPECT_EQ(at(with, 4, 6), blue);  // left of it
 	EXPECT_EQ(at(without, 5, 6), blue);
 	// The screen itself is left as it was.
 	EXPECT_EQ(static_cast<uint8*>(device->Bits())[6 * device->BytesPerRow() + 5], blue);

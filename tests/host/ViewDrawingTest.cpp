@@ -38,21 +38,11 @@ TEST_F(ViewDrawing, FillsAreClippedToTheView)
 	makeWindow(8, 5, BRect(2, 1, 5, 3));
 	fView->SetHighColor(255, 0, 0);
 	fView->FillRect(BRect(-100, -100, 100, 100));
-	EXPECT_EQ(mask(kRed), (Mask{
-		"........",
-		"..xxxx..",
-		"..xxxx..",
-		"..xxxx..",
-		"........"}));
+	EXPECT_EQ(mask(kRed), (Mask{"........", "..xxxx..", "..xxxx..", "..xxxx..", "........"}));
 
 	clear(kBlack);
 	fView->FillRect(BRect(1, 1, 2, 1));
-	EXPECT_EQ(mask(kRed), (Mask{
-		"........",
-		"........",
-		"...xx...",
-		"........",
-		"........"}));
+	EXPECT_EQ(mask(kRed), (Mask{"........", "........", "...xx...", "........", "........"}));
 }
 
 TEST_F(ViewDrawing, ChildrenAreClippedToTheirParents)
@@ -62,11 +52,7 @@ TEST_F(ViewDrawing, ChildrenAreClippedToTheirParents)
 	fView->AddChild(child);
 	child->SetHighColor(0, 0, 255);
 	child->FillRect(child->Bounds());
-	EXPECT_EQ(mask(kBlue), (Mask{
-		"........",
-		"...xx...",
-		"...xx...",
-		"...xx..."}));
+	EXPECT_EQ(mask(kBlue), (Mask{"........", "...xx...", "...xx...", "...xx..."}));
 	EXPECT_EQ(child->ConvertToWindow(BPoint(0, 0)), BPoint(3, 1));
 }
 
@@ -92,36 +78,18 @@ TEST_F(ViewDrawing, ShapesCoverTheirPixels)
 	fView->SetHighColor(255, 255, 255);
 
 	fView->StrokeRect(BRect(1, 1, 5, 4));
-	EXPECT_EQ(mask(kWhite), (Mask{
-		".......",
-		".xxxxx.",
-		".x...x.",
-		".x...x.",
-		".xxxxx.",
-		".......",
-		"......."}));
+	EXPECT_EQ(mask(kWhite),
+		(Mask{".......", ".xxxxx.", ".x...x.", ".x...x.", ".xxxxx.", ".......", "......."}));
 
 	clear(kBlack);
 	fView->FillEllipse(BRect(0, 0, 6, 6));
-	EXPECT_EQ(mask(kWhite), (Mask{
-		"..xxx..",
-		".xxxxx.",
-		"xxxxxxx",
-		"xxxxxxx",
-		"xxxxxxx",
-		".xxxxx.",
-		"..xxx.."}));
+	EXPECT_EQ(mask(kWhite),
+		(Mask{"..xxx..", ".xxxxx.", "xxxxxxx", "xxxxxxx", "xxxxxxx", ".xxxxx.", "..xxx.."}));
 
 	clear(kBlack);
 	fView->FillTriangle(BPoint(0, 0), BPoint(6, 0), BPoint(0, 6));
-	EXPECT_EQ(mask(kWhite), (Mask{
-		"xxxxxxx",
-		"xxxxxx.",
-		"xxxxx..",
-		"xxxx...",
-		"xxx....",
-		"xx.....",
-		"x......"}));
+	EXPECT_EQ(mask(kWhite),
+		(Mask{"xxxxxxx", "xxxxxx.", "xxxxx..", "xxxx...", "xxx....", "xx.....", "x......"}));
 }
 
 TEST_F(ViewDrawing, LinesAreOnePixelPerStepAndMoveThePen)
@@ -152,8 +120,8 @@ TEST_F(ViewDrawing, LinesAreOnePixelPerStepAndMoveThePen)
 	// From the pen, down the last column.
 	clear(kBlack);
 	fView->StrokeLine(BPoint(6, 6));
-	EXPECT_EQ(mask(kGreen), (Mask{
-		".......", ".......", ".......", "......x", "......x", "......x", "......x"}));
+	EXPECT_EQ(mask(kGreen),
+		(Mask{".......", ".......", ".......", "......x", "......x", "......x", "......x"}));
 }
 
 TEST_F(ViewDrawing, PatternsStartAtTheViewsOrigin)

@@ -30,9 +30,8 @@ public:
 	bool waitFor(const std::string& event)
 	{
 		std::unique_lock<std::mutex> guard(fLock);
-		return fChanged.wait_for(guard, std::chrono::seconds(5), [&] {
-			return !fEvents.empty() && fEvents.back() == event;
-		});
+		return fChanged.wait_for(guard, std::chrono::seconds(5),
+			[&] { return !fEvents.empty() && fEvents.back() == event; });
 	}
 	std::vector<std::string> take()
 	{
@@ -56,8 +55,12 @@ at(BPoint point)
 
 class LoggingView : public BView {
 public:
-	LoggingView(BRect frame, const char* name, EventLog& log, int* deleted = NULL)
-		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW), fLog(log), fDeleted(deleted) {}
+	LoggingView(BRect frame, const char* name, EventLog& log, int* deleted = NULL) :
+		BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
+		fLog(log),
+		fDeleted(deleted)
+	{
+	}
 	~LoggingView() override
 	{
 		if (fDeleted != NULL)
@@ -127,8 +130,9 @@ TEST_F(WindowInput, ViewsJoinWithTheirHooksInOrder)
 	LoggingView* top = new LoggingView(BRect(0, 0, 5, 5), "top", fLog);
 	top->AddChild(new LoggingView(BRect(0, 0, 1, 1), "inner", fLog));
 	fWindow->AddChild(top);
-	EXPECT_EQ(fLog.take(), (std::vector<std::string>{"top:attached", "inner:attached",
-		"inner:allAttached", "top:allAttached"}));
+	EXPECT_EQ(fLog.take(),
+		(std::vector<std::string>{
+			"top:attached", "inner:attached", "inner:allAttached", "top:allAttached"}));
 	EXPECT_EQ(top->Window(), fWindow);
 	EXPECT_EQ(top->ChildAt(0)->Window(), fWindow);
 	EXPECT_EQ(top->Parent(), nullptr);
@@ -159,8 +163,8 @@ TEST_F(WindowInput, MouseGoesToTheInnermostViewInItsOwnCoordinates)
 	send(host::mouseMessage(B_MOUSE_DOWN, BPoint(16, 17), B_PRIMARY_MOUSE_BUTTON));
 	send(host::mouseMessage(B_MOUSE_UP, BPoint(16, 17), 0));
 	send(host::mouseMessage(B_MOUSE_DOWN, BPoint(40, 30), B_PRIMARY_MOUSE_BUTTON));
-	EXPECT_EQ(fLog.take(), (std::vector<std::string>{"child:down(1,2)", "child:up(1,2)",
-		"parent:down(30,20)"}));
+	EXPECT_EQ(fLog.take(),
+		(std::vector<std::string>{"child:down(1,2)", "child:up(1,2)", "parent:down(30,20)"}));
 }
 
 TEST_F(WindowInput, TheViewThatGotTheDownKeepsTheMouseUntilTheUp)
@@ -172,11 +176,12 @@ TEST_F(WindowInput, TheViewThatGotTheDownKeepsTheMouseUntilTheUp)
 	send(host::mouseMessage(B_MOUSE_UP, BPoint(80, 80), 0));
 	// Released: moves go to the view under the pointer again.
 	send(host::mouseMessage(B_MOUSE_MOVED, BPoint(80, 81), 0));
-	EXPECT_EQ(fLog.take(), (std::vector<std::string>{"child:down(1,2)",
-		"child:moved(3,3)" + std::to_string(B_INSIDE_VIEW),
-		"child:moved(65,65)" + std::to_string(B_EXITED_VIEW),
-		"child:moved(66,65)" + std::to_string(B_OUTSIDE_VIEW), "child:up(65,65)",
-		"sibling:moved(10,11)" + std::to_string(B_ENTERED_VIEW)}));
+	EXPECT_EQ(fLog.take(),
+		(std::vector<std::string>{"child:down(1,2)",
+			"child:moved(3,3)" + std::to_string(B_INSIDE_VIEW),
+			"child:moved(65,65)" + std::to_string(B_EXITED_VIEW),
+			"child:moved(66,65)" + std::to_string(B_OUTSIDE_VIEW), "child:up(65,65)",
+			"sibling:moved(10,11)" + std::to_string(B_ENTERED_VIEW)}));
 }
 
 TEST_F(WindowInput, KeysGoToTheFocusView)
@@ -204,8 +209,8 @@ TEST_F(WindowInput, QuitDeletesEveryViewOfTheWindow)
 	fWindow = NULL;
 	EXPECT_EQ(fDeleted, 3);
 	std::vector<std::string> events = fLog.take();
-	EXPECT_EQ(events, (std::vector<std::string>{"parent:detached", "child:detached",
-		"sibling:detached"}));
+	EXPECT_EQ(events,
+		(std::vector<std::string>{"parent:detached", "child:detached", "sibling:detached"}));
 }
 
 TEST(WindowThreads, PostedInputReachesTheViewsOnTheWindowsThread)
@@ -239,7 +244,10 @@ TEST(WindowThreads, PostedInputReachesTheViewsOnTheWindowsThread)
 // A view that draws one pixel of its own over its view colour.
 class DotView : public BView {
 public:
-	DotView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
+	DotView(BRect frame, const char* name) :
+		BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
 	void Draw(BRect) override
 	{
 		draws++;

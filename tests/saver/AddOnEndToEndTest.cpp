@@ -21,9 +21,9 @@ struct SaverWindow {
 	BWindow* window;
 	BView* view;
 
-	SaverWindow(int32 width, int32 height)
-		: window(new BWindow(BRect(0, 0, width - 1, height - 1), "saver", B_NO_BORDER_WINDOW, 0)),
-		  view(new BView(BRect(0, 0, width - 1, height - 1), "saver", B_FOLLOW_ALL, B_WILL_DRAW))
+	SaverWindow(int32 width, int32 height) :
+		window(new BWindow(BRect(0, 0, width - 1, height - 1), "saver", B_NO_BORDER_WINDOW, 0)),
+		view(new BView(BRect(0, 0, width - 1, height - 1), "saver", B_FOLLOW_ALL, B_WILL_DRAW))
 	{
 		window->AddChild(view);
 	}
@@ -43,7 +43,8 @@ struct SaverWindow {
 
 class LoadedSaver {
 public:
-	explicit LoadedSaver(BMessage* state) : fImage(addOnPath())
+	explicit LoadedSaver(BMessage* state) :
+		fImage(addOnPath())
 	{
 		void* entry = NULL;
 		if (fImage.id <= 0
@@ -124,7 +125,8 @@ TEST(AddOnEndToEnd, FullRunShowsTheScreenThroughTheTunnel)
 		{239, 320, 215040}, {241, 320, 215680}, {240, 331, 242880}, {240, 332, 256320},
 		{0, 0, 165572}, {479, 639, 166210}};
 	for (const Telling& pixel : telling)
-		EXPECT_EQ(full.pixel(pixel.column, pixel.row), pixel.index) << pixel.row << "," << pixel.column;
+		EXPECT_EQ(full.pixel(pixel.column, pixel.row), pixel.index)
+			<< pixel.row << "," << pixel.column;
 
 	full.window->Lock();
 	loaded.saver()->Draw(full.view, 1);

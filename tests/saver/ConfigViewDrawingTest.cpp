@@ -46,7 +46,8 @@ bandsIn(const Picture& picture, BRect area, int threshold)
 		inBand = inked;
 	}
 	for (Band& band : bands) {
-		band.ink = inkBounds(picture, BRect(area.left, band.top, area.right, band.bottom), threshold);
+		band.ink
+			= inkBounds(picture, BRect(area.left, band.top, area.right, band.bottom), threshold);
 		for (int32 x = int32(band.ink.left); x <= int32(band.ink.right); x++) {
 			int32 run = 0;
 			for (int32 y = band.top; y <= band.bottom; y++) {

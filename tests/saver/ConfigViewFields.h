@@ -11,7 +11,10 @@
 struct Kiv_SSConfigViewInspector {
 	const Kiv_SSConfigView& panel;
 
-	explicit Kiv_SSConfigViewInspector(const Kiv_SSConfigView& p) : panel(p) {}
+	explicit Kiv_SSConfigViewInspector(const Kiv_SSConfigView& p) :
+		panel(p)
+	{
+	}
 
 	Kiv_SS* saver() const { return panel.fSaver; }
 	BSlider* slider() const { return panel.fSpeedSlider; }

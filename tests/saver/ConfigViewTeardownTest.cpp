@@ -22,8 +22,9 @@ using paneltest::PanelWindow;
 // A view that says when it is gone.
 class Sentinel : public BView {
 public:
-	explicit Sentinel(bool* deleted)
-		: BView(BRect(0, 0, 0, 0), "sentinel", B_FOLLOW_NONE, 0), fDeleted(deleted)
+	explicit Sentinel(bool* deleted) :
+		BView(BRect(0, 0, 0, 0), "sentinel", B_FOLLOW_NONE, 0),
+		fDeleted(deleted)
 	{
 	}
 	~Sentinel() override { *fDeleted = true; }

@@ -37,7 +37,10 @@ stateWithSpeed(int32 speed)
 // A host view that keeps the codes of the messages that reach it.
 class HostView : public BView {
 public:
-	explicit HostView(BRect bounds) : BView(bounds, "host", B_FOLLOW_ALL, B_WILL_DRAW) {}
+	explicit HostView(BRect bounds) :
+		BView(bounds, "host", B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+	}
 
 	void MessageReceived(BMessage* message) override { codes.push_back(message->what); }
 

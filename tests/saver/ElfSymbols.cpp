@@ -9,7 +9,7 @@
 
 namespace {
 
-template<typename T>
+template <typename T>
 T
 readAt(const std::vector<char>& file, size_t offset)
 {
@@ -29,7 +29,7 @@ stringAt(const std::vector<char>& file, size_t tableOffset, size_t tableSize, si
 	return std::string(start, strnlen(start, tableSize - index));
 }
 
-template<typename Ehdr, typename Shdr, typename Sym, typename Dyn>
+template <typename Ehdr, typename Shdr, typename Sym, typename Dyn>
 ElfDynamic
 readClass(const std::vector<char>& file, unsigned char (*symType)(unsigned char),
 	unsigned char (*symBind)(unsigned char))
@@ -60,17 +60,34 @@ readClass(const std::vector<char>& file, unsigned char (*symType)(unsigned char)
 					result.needed.push_back(
 						stringAt(file, strings.sh_offset, strings.sh_size, entry.d_un.d_val));
 				else if (entry.d_tag == DT_SONAME)
-					result.soname = stringAt(file, strings.sh_offset, strings.sh_size, entry.d_un.d_val);
+					result.soname
+						= stringAt(file, strings.sh_offset, strings.sh_size, entry.d_un.d_val);
 			}
 		}
 	}
 	return result;
 }
 
-unsigned char type64(unsigned char info) { return ELF64_ST_TYPE(info); }
-unsigned char bind64(unsigned char info) { return ELF64_ST_BIND(info); }
-unsigned char type32(unsigned char info) { return ELF32_ST_TYPE(info); }
-unsigned char bind32(unsigned char info) { return ELF32_ST_BIND(info); }
+unsigned char
+type64(unsigned char info)
+{
+	return ELF64_ST_TYPE(info);
+}
+unsigned char
+bind64(unsigned char info)
+{
+	return ELF64_ST_BIND(info);
+}
+unsigned char
+type32(unsigned char info)
+{
+	return ELF32_ST_TYPE(info);
+}
+unsigned char
+bind32(unsigned char info)
+{
+	return ELF32_ST_BIND(info);
+}
 
 } // namespace
 
@@ -80,7 +97,8 @@ readElfDynamic(const std::string& path)
 	std::ifstream stream(path, std::ios::binary);
 	if (!stream)
 		throw std::runtime_error("cannot open " + path);
-	std::vector<char> file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+	std::vector<char> file(
+		(std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 	if (file.size() < EI_NIDENT || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0)
 		throw std::runtime_error(path + " is not an ELF file");
 	if (file[EI_CLASS] == ELFCLASS64)

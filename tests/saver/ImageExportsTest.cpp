@@ -21,8 +21,8 @@ addOnPath()
 TEST(AddOnImage, ExportsExactlyTheEntryAndTheVersion)
 {
 	ElfDynamic image = readElfDynamic(addOnPath());
-	std::map<std::string, int> expected = {
-		{"instantiate_screen_saver", STT_FUNC}, {"saverVersionID", STT_OBJECT}};
+	std::map<std::string, int> expected
+		= {{"instantiate_screen_saver", STT_FUNC}, {"saverVersionID", STT_OBJECT}};
 	EXPECT_EQ(image.exported, expected);
 }
 

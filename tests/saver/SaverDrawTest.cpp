@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SaverPreviewDraw,
 	testing::Values(PreviewLayout{"at_origin", BRect(0, 0, 119, 89), BPoint(43.5f, 28.5f)},
 		PreviewLayout{"moved", BRect(10, 10, 129, 99), BPoint(43.5f, 28.5f)},
 		PreviewLayout{"large", BRect(0, 0, 639, 479), BPoint(303.5f, 223.5f)}),
-	[](const testing::TestParamInfo<PreviewLayout>& param) { return std::string(param.param.what); });
+	[](const testing::TestParamInfo<PreviewLayout>& param) {
+		return std::string(param.param.what);
+	});
 
 TEST(SaverFullDraw, FrameZeroShowsTheCopyThenTheTunnel)
 {

@@ -7,7 +7,10 @@
 struct Kiv_SSInspector {
 	const Kiv_SS& saver;
 
-	explicit Kiv_SSInspector(const Kiv_SS& s) : saver(s) {}
+	explicit Kiv_SSInspector(const Kiv_SS& s) :
+		saver(s)
+	{
+	}
 
 	BBitmap* icon() const { return saver.fIcon; }
 	bool preview() const { return saver.fPreview; }

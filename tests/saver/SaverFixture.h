@@ -35,8 +35,8 @@ testAddOnPath(const std::string& name)
 // are numbered so that each copy of them can be told apart.
 class MainScreen {
 public:
-	MainScreen(int32 width, int32 height, color_space space)
-		: fScreen(std::make_shared<host::FramebufferScreen>(width, height, space))
+	MainScreen(int32 width, int32 height, color_space space) :
+		fScreen(std::make_shared<host::FramebufferScreen>(width, height, space))
 	{
 		uint8* bits = static_cast<uint8*>(fScreen->Bits());
 		size_t length = size_t(fScreen->BytesPerRow()) * size_t(height);
@@ -61,7 +61,10 @@ struct NoMainScreen {
 
 struct LoadedImage {
 	image_id id;
-	explicit LoadedImage(const std::string& path) : id(load_add_on(path.c_str())) {}
+	explicit LoadedImage(const std::string& path) :
+		id(load_add_on(path.c_str()))
+	{
+	}
 	~LoadedImage()
 	{
 		if (id > 0)

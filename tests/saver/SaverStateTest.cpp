@@ -49,10 +49,8 @@ TEST_P(SaverState, ReadsTheSpeedAndWritesItBack)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaverState,
 	testing::Values(StoredSpeed{"missing", std::nullopt, false, 2},
-		StoredSpeed{"other_type", std::nullopt, true, 2},
-		StoredSpeed{"five", 5, false, 5},
-		StoredSpeed{"zero", 0, false, 0},
-		StoredSpeed{"twelve", 12, false, 12},
+		StoredSpeed{"other_type", std::nullopt, true, 2}, StoredSpeed{"five", 5, false, 5},
+		StoredSpeed{"zero", 0, false, 0}, StoredSpeed{"twelve", 12, false, 12},
 		StoredSpeed{"negative", -3, false, -3},
 		StoredSpeed{"int32_min", INT32_MIN, false, INT32_MIN}),
 	[](const testing::TestParamInfo<StoredSpeed>& param) { return std::string(param.param.what); });

@@ -57,8 +57,8 @@ TEST(AtomicFileTest, ProcessKilledBeforeTheRenameLeavesTheOldFileIntact)
 	const pid_t child = fork();
 	ASSERT_GE(child, 0);
 	if (child == 0) {
-		replaceFileAtomically(target, bytesOf("the new state that never lands"),
-			[](ReplaceStep step) {
+		replaceFileAtomically(
+			target, bytesOf("the new state that never lands"), [](ReplaceStep step) {
 				if (step == ReplaceStep::TemporaryOnDisk)
 					_exit(7);
 			});
@@ -80,8 +80,8 @@ TEST(AtomicFileTest, FailureBeforeTheRenameRemovesTheTemporaryFile)
 	TempFolder folder;
 	const auto target = folder / "state";
 	writeBytes(target, bytesOf("kept"));
-	EXPECT_THROW(replaceFileAtomically(target, bytesOf("dropped"),
-					 [](ReplaceStep) { throw Failure("stopped"); }),
+	EXPECT_THROW(replaceFileAtomically(
+					 target, bytesOf("dropped"), [](ReplaceStep) { throw Failure("stopped"); }),
 		Failure);
 	EXPECT_EQ(readBytes(target), bytesOf("kept"));
 	EXPECT_EQ(entriesIn(folder.Path()), 1u);

@@ -9,8 +9,8 @@ namespace {
 
 TEST(BuiltInDesktopTest, PaintsAnySizeFromOnePixelToA4KScreen)
 {
-	for (const auto& [width, height] : {std::pair{1, 1}, {8, 4}, {3, 200}, {120, 90},
-			 {3840, 2160}}) {
+	for (const auto& [width, height] :
+		{std::pair{1, 1}, {8, 4}, {3, 200}, {120, 90}, {3840, 2160}}) {
 		const Picture desktop = paintBuiltInDesktop(width, height);
 		EXPECT_EQ(desktop.Width(), width);
 		EXPECT_EQ(desktop.Height(), height);

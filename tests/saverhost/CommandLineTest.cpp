@@ -45,9 +45,9 @@ TEST(CommandLineTest, EachCommandGetsItsOwnDefaultSize)
 
 TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
 {
-	const ParsedCommandLine run = parse({"run", "--size", "640x480", "--depth", "15", "--frames",
-		"12", "--speed", "-3", "--out", "a.WebP", "--frames-dir", "f", "--realtime", "--quiet",
-		"--add-on", "/x/Other"});
+	const ParsedCommandLine run = parse(
+		{"run", "--size", "640x480", "--depth", "15", "--frames", "12", "--speed", "-3", "--out",
+			"a.WebP", "--frames-dir", "f", "--realtime", "--quiet", "--add-on", "/x/Other"});
 	ASSERT_TRUE(run.options);
 	EXPECT_EQ(run.options->size.width, 640);
 	EXPECT_EQ(run.options->size.height, 480);
@@ -66,8 +66,8 @@ TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
 	EXPECT_EQ(plain.options->frames, 300);
 	EXPECT_EQ(plain.options->depth, 32);
 
-	const ParsedCommandLine config = parse({"--quiet", "config", "--tab", "credits",
-		"--set-speed", "8"});
+	const ParsedCommandLine config
+		= parse({"--quiet", "config", "--tab", "credits", "--set-speed", "8"});
 	ASSERT_TRUE(config.options);
 	EXPECT_EQ(config.options->tab, "Credits");
 	EXPECT_EQ(config.options->setSpeed, 8);
@@ -92,9 +92,8 @@ TEST(CommandLineTest, WindowIdsAreDecimalOrHex)
 
 TEST(CommandLineTest, AWordThatIsNoCommandIsNamed)
 {
-	for (const std::vector<const char*>& words :
-		{std::vector<const char*>{"saverhost", "dance"},
-			std::vector<const char*>{"saverhost", "--add-on", "/x/run", "-q", "dance", "run"}}) {
+	for (const std::vector<const char*>& words : {std::vector<const char*>{"saverhost", "dance"},
+			 std::vector<const char*>{"saverhost", "--add-on", "/x/run", "-q", "dance", "run"}}) {
 		testing::internal::CaptureStderr();
 		const ParsedCommandLine parsed = parseCommandLine(int(words.size()), words.data());
 		const std::string said = testing::internal::GetCapturedStderr();

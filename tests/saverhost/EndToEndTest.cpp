@@ -126,8 +126,8 @@ TEST_F(EndToEndTest, EveryColourSpaceRunsOnTheDesktopAndOnPictures)
 							firstFrame.insert(picture.At(x, y));
 					}
 				}
-				if (frame > 0 && readBytes(Work(name) / file)
-						!= readBytes(Work(name) / "frame-00000.png"))
+				if (frame > 0
+					&& readBytes(Work(name) / file) != readBytes(Work(name) / "frame-00000.png"))
 					framesDiffer = true;
 			}
 			EXPECT_FALSE(std::filesystem::exists(Work(name) / "frame-00006.png"));
@@ -142,7 +142,8 @@ TEST_F(EndToEndTest, EveryColourSpaceRunsOnTheDesktopAndOnPictures)
 					palette.insert(rgb32(colour.red, colour.green, colour.blue));
 				}
 				for (uint32_t colour : colours)
-					ASSERT_TRUE(palette.count(colour)) << std::hex << colour << " is no palette colour";
+					ASSERT_TRUE(palette.count(colour))
+						<< std::hex << colour << " is no palette colour";
 			} else if (depth == 15 || depth == 16) {
 				std::set<int> reds, greens, blues;
 				for (uint32_t colour : colours) {
@@ -165,8 +166,8 @@ TEST_F(EndToEndTest, EveryColourSpaceRunsOnTheDesktopAndOnPictures)
 }
 
 void
-expectFramesMatchTheTunnel(const std::filesystem::path& folder, const std::vector<uint32_t>& texture,
-	int32_t width, int32_t height, int frames, int32_t speed)
+expectFramesMatchTheTunnel(const std::filesystem::path& folder,
+	const std::vector<uint32_t>& texture, int32_t width, int32_t height, int frames, int32_t speed)
 {
 	for (int frame = 0; frame < frames; frame++) {
 		char file[32];
@@ -221,8 +222,8 @@ TEST_F(EndToEndTest, TheSpeedSetInThePanelIsTheSpeedOfTheNextRun)
 	expectFramesMatchTheTunnel(Work("stored"), texture, width, height, 3, 6);
 
 	// --speed is for one run only: the stored speed stays.
-	const ProgramResult once = Run({"run", "--screen", "noise.png", "--frames", "3", "--speed",
-		"1", "--frames-dir", "once"});
+	const ProgramResult once = Run(
+		{"run", "--screen", "noise.png", "--frames", "3", "--speed", "1", "--frames-dir", "once"});
 	ASSERT_EQ(once.exitCode, 0) << once.Describe();
 	expectFramesMatchTheTunnel(Work("once"), texture, width, height, 3, 1);
 	EXPECT_NE(Run({"settings"}).out.find("speed = 6 (int32)"), std::string::npos);
@@ -301,8 +302,8 @@ TEST_F(EndToEndTest, ASettingsFolderThatCannotBeWrittenIsAFailure)
 	std::filesystem::create_directory(Work("no-home"));
 	std::filesystem::create_directory_symlink(Work("gone"), Work("no-home") / "saverhost");
 	const ProgramSetup readOnly = {fWork.Path(), Work("no-home"), false};
-	const ProgramResult result = runSaverhost(readOnly,
-		{"run", "--size", "16x12", "--frames", "4", "--out", Work("kept.webp").string()});
+	const ProgramResult result = runSaverhost(
+		readOnly, {"run", "--size", "16x12", "--frames", "4", "--out", Work("kept.webp").string()});
 	EXPECT_EQ(result.exitCode, 1) << result.Describe();
 	EXPECT_EQ(countLines(result.err), 1) << result.err;
 	EXPECT_NE(result.err.find("cannot create the settings folder"), std::string::npos)
@@ -326,9 +327,11 @@ TEST_F(EndToEndTest, AddOnsThatCannotRunFailWithOneClearLine)
 		{Work("missing"), "run", "no such add-on file"},
 		{fWork.Path(), "run", "is a folder, not an add-on image"},
 		{Work("notes.txt"), "run", "not a loadable add-on image"},
-		{fixture("NoEntry"), "run", "not a screen-saver add-on: it has no instantiate_screen_saver"},
+		{fixture("NoEntry"), "run",
+			"not a screen-saver add-on: it has no instantiate_screen_saver"},
 		{fixture("NullEntry"), "run", "instantiate_screen_saver returned no saver"},
-		{fixture("RefusingSaver"), "run", "the saver refused to start (StartSaver returned B_ERROR)"},
+		{fixture("RefusingSaver"), "run",
+			"the saver refused to start (StartSaver returned B_ERROR)"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.addOn.string());
@@ -417,8 +420,8 @@ TEST_F(EndToEndTest, HelpVersionAndBadUsage)
 // A bar for a person watching a terminal; nothing of it in a file or with --quiet.
 TEST_F(EndToEndTest, TheProgressBarShowsOnlyOnATerminal)
 {
-	const std::vector<std::string> slow = {"run", "--size", "32x24", "--frames", "90",
-		"--realtime"};
+	const std::vector<std::string> slow
+		= {"run", "--size", "32x24", "--frames", "90", "--realtime"};
 	const ProgramResult onTerminal = Run(slow, true);
 	ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.Describe();
 	EXPECT_NE(onTerminal.err.find("Drawing ["), std::string::npos) << onTerminal.err;

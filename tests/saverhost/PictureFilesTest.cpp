@@ -18,8 +18,8 @@ eightByFour()
 	Picture picture(8, 4);
 	for (int32_t y = 0; y < 4; y++)
 		for (int32_t x = 0; x < 8; x++)
-			picture.Row(y)[x] = 0xab000000u | rgb32(uint8_t(x * 31), uint8_t(y * 60 + 7),
-										  uint8_t(255 - x * y * 9));
+			picture.Row(y)[x] = 0xab000000u
+				| rgb32(uint8_t(x * 31), uint8_t(y * 60 + 7), uint8_t(255 - x * y * 9));
 	return picture;
 }
 

@@ -8,8 +8,8 @@
 #include <png.h>
 
 void
-writeRgbaPng(const std::filesystem::path& path, int width, int height,
-	const std::vector<uint32_t>& argb)
+writeRgbaPng(
+	const std::filesystem::path& path, int width, int height, const std::vector<uint32_t>& argb)
 {
 	std::vector<png_byte> rgba;
 	for (uint32_t pixel : argb) {

@@ -8,8 +8,8 @@
 // Small picture files written with the libraries directly, independent of the code under test.
 
 // An RGBA PNG; pixels as 0xAARRGGBB, row by row.
-void writeRgbaPng(const std::filesystem::path& path, int width, int height,
-	const std::vector<uint32_t>& argb);
+void writeRgbaPng(
+	const std::filesystem::path& path, int width, int height, const std::vector<uint32_t>& argb);
 // A JPEG at quality 100, RGB (0x00RRGGBB) or, with gray, one channel taken from blue.
 void writeJpeg(const std::filesystem::path& path, int width, int height,
 	const std::vector<uint32_t>& rgb, bool gray = false);

@@ -15,7 +15,10 @@ namespace {
 // Records every hook and paints frame n as a flat colour n, so the sink can tell frames apart.
 class RecordingSaver : public BScreenSaver {
 public:
-	RecordingSaver() : BScreenSaver(nullptr, 0) {}
+	RecordingSaver() :
+		BScreenSaver(nullptr, 0)
+	{
+	}
 
 	status_t StartSaver(BView*, bool preview) override
 	{
@@ -82,8 +85,8 @@ TEST(SaverRunnerTest, HooksComeInOrderAndEveryFrameReachesTheSink)
 	EXPECT_TRUE(report.Started());
 	EXPECT_EQ(report.framesDrawn, 3);
 	EXPECT_FALSE(report.quitEarly);
-	EXPECT_EQ(saver.fCalls, (std::vector<std::string>{"StartSaver", "Draw(0)", "Draw(1)",
-								"Draw(2)", "StopSaver"}));
+	EXPECT_EQ(saver.fCalls,
+		(std::vector<std::string>{"StartSaver", "Draw(0)", "Draw(1)", "Draw(2)", "StopSaver"}));
 	EXPECT_EQ(sink.fIndexes, (std::vector<int32>{0, 1, 2}));
 	EXPECT_EQ(sink.fBlues, (std::vector<int>{1, 2, 3})) << "the sink saw another frame's pixels";
 	EXPECT_EQ(clock.fSlept, 0) << "an unpaced run sleeps";

@@ -48,8 +48,9 @@ TEST(SettingsFileTest, DamageIsRecognisedAndNamed)
 	};
 	const std::vector<Case> cases = {
 		{"empty file", {}, "not a saverhost settings file"},
-		{"foreign file", std::vector<char>{'<', '?', 'x', 'm', 'l', ' ', 'v', 'e', 'r', 's', 'i',
-							 'o', 'n', '=', '"', '1', '"', '?', '>', '\n', '<', 'a', '/', '>'},
+		{"foreign file",
+			std::vector<char>{'<', '?', 'x', 'm', 'l', ' ', 'v', 'e', 'r', 's', 'i', 'o', 'n', '=',
+				'"', '1', '"', '?', '>', '\n', '<', 'a', '/', '>'},
 			"not a saverhost settings file"},
 		{"cut inside the header", std::vector<char>(good.begin(), good.begin() + 12),
 			"truncated: the file ends inside its header"},
@@ -58,8 +59,7 @@ TEST(SettingsFileTest, DamageIsRecognisedAndNamed)
 		{"a byte of the payload flipped", with([](auto& f) { f[kSettingsHeaderSize + 4] ^= 0x20; }),
 			"checksum does not match"},
 		{"the checksum flipped", with([](auto& f) { f[17] ^= 0x01; }), "checksum does not match"},
-		{"stray bytes after the payload", with([](auto& f) { f.push_back('!'); }),
-			"1 stray bytes"},
+		{"stray bytes after the payload", with([](auto& f) { f.push_back('!'); }), "1 stray bytes"},
 		{"a later format version", with([](auto& f) { f[8] = 2; }), "format version 2"},
 		{"an impossible length", with([](auto& f) { f[15] = '\x7f'; }), "impossible length"},
 	};

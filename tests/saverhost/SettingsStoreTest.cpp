@@ -136,8 +136,8 @@ TEST(SettingsStoreTest, AFolderThatCannotBeMadeIsAFailure)
 		blocked.Save(stateWithSpeed(6));
 		FAIL() << "the state was lost without a word";
 	} catch (const Failure& failure) {
-		EXPECT_NE(std::string(failure.what()).find((folder / "not-a-folder").string()),
-			std::string::npos)
+		EXPECT_NE(
+			std::string(failure.what()).find((folder / "not-a-folder").string()), std::string::npos)
 			<< failure.what();
 	}
 }
@@ -146,8 +146,9 @@ TEST(SettingsStoreTest, AFolderThatCannotBeMadeIsAFailure)
 TEST(SettingsStoreTest, AReadOnlyFolderIsAFailureAndTheOldStateStays)
 {
 	TempFolder folder;
-	std::filesystem::permissions(folder.Path(), std::filesystem::perms::all
-			^ std::filesystem::perms::group_write ^ std::filesystem::perms::others_write);
+	std::filesystem::permissions(folder.Path(),
+		std::filesystem::perms::all ^ std::filesystem::perms::group_write
+			^ std::filesystem::perms::others_write);
 	SettingsStore store(folder / "locked", "Kiv_Tunnel");
 	store.Save(stateWithSpeed(6));
 	std::filesystem::permissions(folder / "locked",

@@ -22,8 +22,8 @@ public:
 	~TempFolder()
 	{
 		std::error_code ignored;
-		std::filesystem::permissions(fPath, std::filesystem::perms::owner_all,
-			std::filesystem::perm_options::add, ignored);
+		std::filesystem::permissions(
+			fPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
 		std::filesystem::remove_all(fPath, ignored);
 	}
 	TempFolder(const TempFolder&) = delete;

@@ -92,8 +92,7 @@ TEST(WebPAnimationSinkTest, AnUnwritableFileIsAFailureNamingIt)
 		feed(sink, 2, 10000);
 		FAIL() << "no failure reported";
 	} catch (const Failure& failure) {
-		EXPECT_EQ(std::string(failure.what()).rfind(file.string() + ": ", 0), 0u)
-			<< failure.what();
+		EXPECT_EQ(std::string(failure.what()).rfind(file.string() + ": ", 0), 0u) << failure.what();
 	}
 }
 

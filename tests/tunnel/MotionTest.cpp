@@ -25,9 +25,12 @@ struct NumberedRun {
 	std::vector<uint32_t> src;
 	std::vector<uint32_t> dst;
 
-	explicit NumberedRun(Geometry geometry)
-		: g(geometry), angle(size_t(pixelCount(g))), depth(angle.size()), src(angle.size()),
-		  dst(angle.size())
+	explicit NumberedRun(Geometry geometry) :
+		g(geometry),
+		angle(size_t(pixelCount(g))),
+		depth(angle.size()),
+		src(angle.size()),
+		dst(angle.size())
 	{
 		makeTables(g, angle.data(), depth.data());
 		index = angle;
@@ -77,8 +80,19 @@ TEST(tunnelMotion, EveryIndexOfEveryFrameIsExact)
 {
 	// 13 x 7 is odd both ways (N = 91); the extremes would pass 2^31 within a frame or two.
 	const Steps steps[] = {
-		{2, 2}, {8, 8}, {0, 0}, {2, 0}, {0, 3}, {-2, -2}, {-1, -7}, {kMax, kMax}, {kMin, kMin},
-		{kMax, kMin}, {kMin, kMax}, {1, kMin}, {kMin, -1},
+		{2, 2},
+		{8, 8},
+		{0, 0},
+		{2, 0},
+		{0, 3},
+		{-2, -2},
+		{-1, -7},
+		{kMax, kMax},
+		{kMin, kMin},
+		{kMax, kMin},
+		{kMin, kMax},
+		{1, kMin},
+		{kMin, -1},
 	};
 	constexpr int64_t kFrames = 3000;
 	for (const Geometry g : {Geometry{13, 7}, Geometry{8, 4}}) {
@@ -88,13 +102,13 @@ TEST(tunnelMotion, EveryIndexOfEveryFrameIsExact)
 			for (int64_t frame = 0; frame < kFrames; frame++) {
 				const std::vector<uint32_t>& shown = run.render(motion.offset());
 				for (size_t k = 0; k < shown.size(); k++) {
-					const int64_t exact = test::exactSourceIndex(g, run.angle[k], run.depth[k],
-						frame, s.turnStep, s.speed);
+					const int64_t exact = test::exactSourceIndex(
+						g, run.angle[k], run.depth[k], frame, s.turnStep, s.speed);
 					if (shown[k] != exact) {
-						ADD_FAILURE() << g.rowPixels << " x " << g.height << ", steps "
-									  << s.turnStep << ", " << s.speed << ": frame " << frame
-									  << ", pixel " << k << " shows " << shown[k]
-									  << " instead of " << exact;
+						ADD_FAILURE()
+							<< g.rowPixels << " x " << g.height << ", steps " << s.turnStep << ", "
+							<< s.speed << ": frame " << frame << ", pixel " << k << " shows "
+							<< shown[k] << " instead of " << exact;
 						frame = kFrames;
 						break;
 					}
@@ -116,8 +130,7 @@ TEST(tunnelMotion, LongRunAtTopSpeedPassesThe32BitLimitExactly)
 		motion.advance(8, 8);
 	const std::vector<uint32_t>& shown = run.render(motion.offset());
 	for (const size_t k : {size_t(0), size_t(153920), size_t(307199)})
-		EXPECT_EQ(shown[k],
-			test::exactSourceIndex(g, run.angle[k], run.depth[k], kFrames, 8, 8))
+		EXPECT_EQ(shown[k], test::exactSourceIndex(g, run.angle[k], run.depth[k], kFrames, 8, 8))
 			<< "pixel " << k;
 }
 

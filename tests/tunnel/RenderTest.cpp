@@ -27,7 +27,7 @@ foldedTable(Geometry g)
 }
 
 struct Frame {
-	std::vector<int32_t> index;   // exactly count entries, so that reading past them shows
+	std::vector<int32_t> index; // exactly count entries, so that reading past them shows
 	uint32_t offset = 0;
 	uint32_t pixelCount = 0;
 	size_t srcPixels = 0;
@@ -73,7 +73,9 @@ wholeFrame(std::vector<int32_t> index, uint32_t offset)
 	return {std::move(index), offset, count, count, count};
 }
 
-template <typename Pixel> class tunnelRender : public ::testing::Test {};
+template <typename Pixel>
+class tunnelRender : public ::testing::Test {
+};
 using PixelTypes = ::testing::Types<uint8_t, uint16_t, uint32_t>;
 TYPED_TEST_SUITE(tunnelRender, PixelTypes);
 
@@ -81,14 +83,16 @@ TYPED_TEST(tunnelRender, EightByFourFirstAndSecondFrame)
 {
 	const Geometry g{8, 4};
 	Motion motion(g);
-	const std::vector<int64_t> first = shownSources<TypeParam>(wholeFrame(foldedTable(g), motion.offset()));
-	EXPECT_EQ(first, std::vector<int64_t>(test::kEightByFourFirstFrame.begin(),
-						 test::kEightByFourFirstFrame.end()));
+	const std::vector<int64_t> first
+		= shownSources<TypeParam>(wholeFrame(foldedTable(g), motion.offset()));
+	EXPECT_EQ(first,
+		std::vector<int64_t>(
+			test::kEightByFourFirstFrame.begin(), test::kEightByFourFirstFrame.end()));
 
 	// Speed and turn step 2: every index grows by 18 mod 32, the first pixel's 30 becoming 16.
 	motion.advance(2, 2);
-	const std::vector<int64_t> second =
-		shownSources<TypeParam>(wholeFrame(foldedTable(g), motion.offset()));
+	const std::vector<int64_t> second
+		= shownSources<TypeParam>(wholeFrame(foldedTable(g), motion.offset()));
 	for (size_t k = 0; k < second.size(); k++)
 		EXPECT_EQ(second[k], (test::kEightByFourFirstFrame[k] + 18) % 32) << "pixel " << k;
 	EXPECT_EQ(second[0], 16);
@@ -151,8 +155,7 @@ TYPED_TEST(tunnelRender, SmallSourceIsNeverReadPastItsEnd)
 	// A source of 40 pixels for N = 91: pixels whose source lies beyond it keep their value.
 	const std::vector<int32_t> index = oddTable();
 	for (const size_t srcPixels : {size_t(0), size_t(1), size_t(3), size_t(40), size_t(90)}) {
-		const std::vector<int64_t> shown =
-			shownSources<TypeParam>({index, 7, kN, srcPixels, kN});
+		const std::vector<int64_t> shown = shownSources<TypeParam>({index, 7, kN, srcPixels, kN});
 		for (size_t k = 0; k < kN; k++) {
 			const int64_t source = (index[k] + 7) % kN;
 			ASSERT_EQ(shown[k], source < int64_t(srcPixels) ? source : kUntouched)
@@ -196,8 +199,7 @@ TYPED_TEST(tunnelRender, NothingToRenderTouchesNothing)
 	const std::vector<int32_t> index = oddTable();
 	// A pixel count of 0 or one no geometry has; then null buffers, all sizes 0.
 	for (const uint32_t pixelCount : {0u, 0x80000000u, 0xffffffffu}) {
-		const std::vector<int64_t> shown =
-			shownSources<TypeParam>({index, 0, pixelCount, kN, kN});
+		const std::vector<int64_t> shown = shownSources<TypeParam>({index, 0, pixelCount, kN, kN});
 		EXPECT_EQ(shown, std::vector<int64_t>(kN, kUntouched)) << "pixel count " << pixelCount;
 	}
 	renderFrame(static_cast<const TypeParam*>(nullptr), 0, static_cast<TypeParam*>(nullptr), 0,

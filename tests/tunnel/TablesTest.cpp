@@ -19,8 +19,8 @@ struct Tables {
 Tables
 makeAll(Geometry g)
 {
-	Tables tables{std::vector<int32_t>(size_t(pixelCount(g))),
-		std::vector<int32_t>(size_t(pixelCount(g)))};
+	Tables tables{
+		std::vector<int32_t>(size_t(pixelCount(g))), std::vector<int32_t>(size_t(pixelCount(g)))};
 	EXPECT_TRUE(makeTables(g, tables.angle.data(), tables.depth.data()));
 	return tables;
 }
@@ -75,8 +75,14 @@ TEST(tunnelTables, FortyFiveDegreeDirectionsGiveExactFractionsOfR)
 		const struct {
 			int32_t x, y, term;
 		} directions[] = {
-			{d, 0, 0}, {d, d, R / 4}, {0, d, R / 2}, {-d, d, 3 * R / 4}, {-d, 0, R},
-			{-d, -d, -(3 * R / 4)}, {0, -d, -(R / 2)}, {d, -d, -(R / 4)},
+			{d, 0, 0},
+			{d, d, R / 4},
+			{0, d, R / 2},
+			{-d, d, 3 * R / 4},
+			{-d, 0, R},
+			{-d, -d, -(3 * R / 4)},
+			{0, -d, -(R / 2)},
+			{d, -d, -(R / 4)},
 		};
 		for (const auto& dir : directions) {
 			const size_t k = size_t(cy + dir.y) * size_t(R) + size_t(cx + dir.x);
@@ -91,9 +97,30 @@ TEST(tunnelTables, EqualTheLiteralLoopEntryForEntry)
 	// Odd and even sizes, one row, one column, a picture without the divided disc (16 H <= R),
 	// tall and wide strips, and the screens the effect meets.
 	const Geometry sizes[] = {
-		{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 3}, {1, 9}, {9, 1}, {300, 1}, {1, 300}, {8, 4},
-		{5, 7}, {31, 17}, {64, 48}, {97, 3}, {2000, 100}, {4000, 20}, {333, 2001}, {640, 480},
-		{641, 479}, {1023, 767}, {1366, 768}, {1920, 1080}, {2561, 1441}, {3840, 2160},
+		{1, 1},
+		{2, 1},
+		{1, 2},
+		{2, 2},
+		{3, 3},
+		{1, 9},
+		{9, 1},
+		{300, 1},
+		{1, 300},
+		{8, 4},
+		{5, 7},
+		{31, 17},
+		{64, 48},
+		{97, 3},
+		{2000, 100},
+		{4000, 20},
+		{333, 2001},
+		{640, 480},
+		{641, 479},
+		{1023, 767},
+		{1366, 768},
+		{1920, 1080},
+		{2561, 1441},
+		{3840, 2160},
 	};
 	for (const Geometry g : sizes) {
 		const Tables tables = makeAll(g);

@@ -46,13 +46,13 @@ nonNegativeMod(int64_t value, int64_t modulus)
 } // namespace
 
 int64_t
-exactSourceIndex(Geometry g, int32_t angle, int32_t depth, int64_t frames, int32_t turnStep,
-	int32_t speed)
+exactSourceIndex(
+	Geometry g, int32_t angle, int32_t depth, int64_t frames, int32_t turnStep, int32_t speed)
 {
 	// Every product below stays under 2^62: R, H and N are below 2^31, frames is reduced first.
 	const int64_t count = int64_t(g.rowPixels) * g.height;
-	const int64_t start = nonNegativeMod(int64_t(g.rowPixels) * depth, count)
-		+ nonNegativeMod(angle, count);
+	const int64_t start
+		= nonNegativeMod(int64_t(g.rowPixels) * depth, count) + nonNegativeMod(angle, count);
 	const int64_t step = nonNegativeMod(int64_t(g.rowPixels) * speed + turnStep, count);
 	const int64_t travel = nonNegativeMod(nonNegativeMod(frames, count) * step, count);
 	return (start + travel) % count;

@@ -19,8 +19,8 @@ struct LiteralTables {
 LiteralTables literalTables(Geometry g);
 
 // (R * (depth + frames * speed) + angle + frames * turnStep) mod N, in exact arithmetic.
-int64_t exactSourceIndex(Geometry g, int32_t angle, int32_t depth, int64_t frames,
-	int32_t turnStep, int32_t speed);
+int64_t exactSourceIndex(
+	Geometry g, int32_t angle, int32_t depth, int64_t frames, int32_t turnStep, int32_t speed);
 
 } // namespace tunnel::test
 

@@ -6,8 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-BHandler::BHandler(const char* name)
-	:
+BHandler::BHandler(const char* name) :
 	fName(NULL),
 	fLooper(NULL),
 	fNextHandler(NULL)

@@ -5,16 +5,14 @@
 #include <Looper.h>
 #include <Message.h>
 
-BInvoker::BInvoker()
-	:
+BInvoker::BInvoker() :
 	fMessage(NULL),
 	fTarget(NULL),
 	fLooper(NULL)
 {
 }
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-	:
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) :
 	fMessage(message),
 	fTarget(NULL),
 	fLooper(NULL)

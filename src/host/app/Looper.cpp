@@ -10,8 +10,7 @@
 #include <new>
 #include <system_error>
 
-BLooper::Private::Private(BLooper* owner)
-	:
+BLooper::Private::Private(BLooper* owner) :
 	looper(owner),
 	lock("looper")
 {
@@ -93,8 +92,7 @@ BLooper::Private::run()
 	}
 }
 
-BLooper::BLooper(const char* name)
-	:
+BLooper::BLooper(const char* name) :
 	BHandler(name),
 	fLooperData(new Private(this))
 {

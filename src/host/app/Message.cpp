@@ -86,7 +86,11 @@ putUint32(std::string& out, uint32 value)
 // Reads the flattened form front to back; every read checks what is left before it takes.
 class Reader {
 public:
-	Reader(const uint8* data, size_t size) : fData(data), fLeft(size) {}
+	Reader(const uint8* data, size_t size) :
+		fData(data),
+		fLeft(size)
+	{
+	}
 
 	bool readUint32(uint32* value)
 	{
@@ -133,17 +137,17 @@ public:
 		return NULL;
 	}
 
-	status_t findItem(const char* name, type_code type, int32 index,
-		const std::string** item) const;
+	status_t findItem(
+		const char* name, type_code type, int32 index, const std::string** item) const;
 	size_t flattenedSize(uint32 code) const;
 	void flatten(uint32 code, std::string& out) const;
-	static status_t unflatten(const uint8* data, size_t size, int depth, uint32* whatFound,
-		Private* into);
+	static status_t unflatten(
+		const uint8* data, size_t size, int depth, uint32* whatFound, Private* into);
 };
 
 status_t
-BMessage::Private::findItem(const char* name, type_code type, int32 index,
-	const std::string** item) const
+BMessage::Private::findItem(
+	const char* name, type_code type, int32 index, const std::string** item) const
 {
 	if (name == NULL)
 		return B_BAD_VALUE;
@@ -192,8 +196,8 @@ BMessage::Private::flatten(uint32 code, std::string& out) const
 // Every count is held against the bytes that remain before anything is reserved for it, so a
 // forged count can neither wrap an offset nor make a large allocation.
 status_t
-BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* whatFound,
-	Private* into)
+BMessage::Private::unflatten(
+	const uint8* data, size_t size, int depth, uint32* whatFound, Private* into)
 {
 	if (depth > kMaxNesting)
 		return B_BAD_DATA;
@@ -256,22 +260,19 @@ BMessage::Private::unflatten(const uint8* data, size_t size, int depth, uint32* 
 	return reader.left() == 0 ? B_OK : B_BAD_DATA;
 }
 
-BMessage::BMessage()
-	:
+BMessage::BMessage() :
 	what(0),
 	fData(new Private)
 {
 }
 
-BMessage::BMessage(uint32 command)
-	:
+BMessage::BMessage(uint32 command) :
 	what(command),
 	fData(new Private)
 {
 }
 
-BMessage::BMessage(const BMessage& other)
-	:
+BMessage::BMessage(const BMessage& other) :
 	what(other.what),
 	fData(new Private)
 {
@@ -304,8 +305,8 @@ BMessage::~BMessage()
 }
 
 status_t
-BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-	bool isFixedSize, int32)
+BMessage::AddData(
+	const char* name, type_code type, const void* data, ssize_t numBytes, bool isFixedSize, int32)
 {
 	if (name == NULL || name[0] == '\0' || strlen(name) > kMaxNameLength || numBytes < 0
 		|| (data == NULL && numBytes > 0) || type == B_ANY_TYPE)
@@ -421,8 +422,8 @@ BMessage::AddMessage(const char* name, const BMessage* message)
 }
 
 status_t
-BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
-	ssize_t* numBytes) const
+BMessage::FindData(
+	const char* name, type_code type, int32 index, const void** data, ssize_t* numBytes) const
 {
 	if (data == NULL)
 		return B_BAD_VALUE;
@@ -445,7 +446,7 @@ BMessage::FindData(const char* name, type_code type, const void** data, ssize_t*
 namespace {
 
 // One value of a fixed-size type, copied out only once it is known to be there.
-template<typename Value>
+template <typename Value>
 status_t
 findValue(const BMessage& message, const char* name, type_code type, int32 index, Value* value)
 {
@@ -482,14 +483,14 @@ BMessage::FindBool(const char* name, int32 index, bool* value) const
 	return status;
 }
 
-#define KIV_FIND_VALUE(Method, Type, TypeCode) \
-	status_t BMessage::Method(const char* name, Type* value) const \
-	{ \
-		return findValue(*this, name, TypeCode, 0, value); \
-	} \
-	status_t BMessage::Method(const char* name, int32 index, Type* value) const \
-	{ \
-		return findValue(*this, name, TypeCode, index, value); \
+#define KIV_FIND_VALUE(Method, Type, TypeCode)                                                     \
+	status_t BMessage::Method(const char* name, Type* value) const                                 \
+	{                                                                                              \
+		return findValue(*this, name, TypeCode, 0, value);                                         \
+	}                                                                                              \
+	status_t BMessage::Method(const char* name, int32 index, Type* value) const                    \
+	{                                                                                              \
+		return findValue(*this, name, TypeCode, index, value);                                     \
 	}
 
 KIV_FIND_VALUE(FindInt8, int8, B_INT8_TYPE)
@@ -700,8 +701,8 @@ BMessage::Unflatten(const char* buffer, ssize_t size)
 	uint32 parsedWhat = 0;
 	status_t status;
 	try {
-		status = Private::unflatten(reinterpret_cast<const uint8*>(buffer), size_t(size), 0,
-			&parsedWhat, &parsed);
+		status = Private::unflatten(
+			reinterpret_cast<const uint8*>(buffer), size_t(size), 0, &parsedWhat, &parsed);
 	} catch (const std::bad_alloc&) {
 		status = B_NO_MEMORY;
 	}

@@ -56,8 +56,7 @@ bitmapAllocationCount()
 
 } // namespace host
 
-BBitmap::BBitmap(BRect bounds, color_space space, bool, bool)
-	:
+BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
 	fBits(NULL),
 	fBytesPerRow(0),
 	fBitsLength(0),

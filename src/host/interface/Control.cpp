@@ -15,8 +15,7 @@ const type_code kPointerType = 'PNTR';
 } // namespace
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
-	uint32 resizingMode, uint32 flags)
-	:
+	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	BInvoker(message, NULL),
 	fLabel(label != NULL ? strdup(label) : NULL),

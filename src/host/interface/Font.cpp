@@ -16,7 +16,7 @@ const char* const kMonoFamily = "DejaVu Sans Mono";
 const char* const kRegularStyle = "Book";
 const float kDefaultSize = 12;
 
-template<size_t capacity>
+template <size_t capacity>
 void
 copyName(char (&target)[capacity], const char* name)
 {
@@ -59,8 +59,7 @@ const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
-BFont::BFont()
-	:
+BFont::BFont() :
 	fSize(kDefaultSize),
 	fFace(B_REGULAR_FACE)
 {
@@ -68,8 +67,7 @@ BFont::BFont()
 	copyName(fStyle, kRegularStyle);
 }
 
-BFont::BFont(const BFont& font)
-	:
+BFont::BFont(const BFont& font) :
 	fSize(font.fSize),
 	fFace(font.fFace)
 {
@@ -77,8 +75,7 @@ BFont::BFont(const BFont& font)
 	copyName(fStyle, font.fStyle);
 }
 
-BFont::BFont(const BFont* font)
-	:
+BFont::BFont(const BFont* font) :
 	BFont(font != NULL ? *font : BFont())
 {
 }
@@ -144,9 +141,9 @@ BFont::SetFace(uint16 face)
 	bool bold = (face & B_BOLD_FACE) != 0;
 	bool italic = (face & B_ITALIC_FACE) != 0;
 	const char* style = bold && italic ? "Bold Oblique"
-		: bold                        ? "Bold"
-		: italic                      ? "Oblique"
-		                              : kRegularStyle;
+		: bold                         ? "Bold"
+		: italic                       ? "Oblique"
+									   : kRegularStyle;
 	copyName(fStyle, style);
 	fFace = face != 0 ? face : uint16(B_REGULAR_FACE);
 }

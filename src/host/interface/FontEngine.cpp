@@ -123,7 +123,7 @@ struct SizedFace {
 };
 
 struct Face {
-	FT_Face face = NULL; // NULL: fontconfig found nothing that FreeType could load
+	FT_Face face = NULL;              // NULL: fontconfig found nothing that FreeType could load
 	std::map<int32, SizedFace> sizes; // by size in 1/64 point
 };
 
@@ -334,11 +334,10 @@ Engine::renderGlyph(Face& face, uint32 codePoint)
 	int32 pitch = bitmap.pitch;
 	for (int32 row = 0; row < glyph.rows; row++) {
 		// A negative pitch means the rows run bottom up in the buffer.
-		const uint8* source = pitch >= 0
-			? bitmap.buffer + ptrdiff_t(row) * pitch
-			: bitmap.buffer + ptrdiff_t(glyph.rows - 1 - row) * -pitch;
-		std::memcpy(&glyph.coverage[size_t(row) * size_t(glyph.width)], source,
-			size_t(glyph.width));
+		const uint8* source = pitch >= 0 ? bitmap.buffer + ptrdiff_t(row) * pitch
+										 : bitmap.buffer + ptrdiff_t(glyph.rows - 1 - row) * -pitch;
+		std::memcpy(
+			&glyph.coverage[size_t(row) * size_t(glyph.width)], source, size_t(glyph.width));
 	}
 	return glyph;
 }
@@ -382,9 +381,9 @@ Engine::layout(const BFont& font, const char* text, int32 length, float x, float
 		if (draw != NULL && !glyph.coverage.empty()) {
 			// Coordinates are pixel centres: a letter that stands on the baseline ends in the
 			// baseline's row.
-			GlyphImage image = {int32(std::floor(pen + 0.5f)) + glyph.left,
-				baseline + 1 - glyph.top, glyph.width, glyph.rows, glyph.width,
-				glyph.coverage.data()};
+			GlyphImage image
+				= {int32(std::floor(pen + 0.5f)) + glyph.left, baseline + 1 - glyph.top,
+					glyph.width, glyph.rows, glyph.width, glyph.coverage.data()};
 			(*draw)(image);
 		}
 		pen += glyph.advance;

@@ -136,8 +136,7 @@ BRect::operator|(BRect other) const
 bool
 BRect::operator==(BRect other) const
 {
-	return left == other.left && top == other.top && right == other.right
-		&& bottom == other.bottom;
+	return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
 }
 
 void

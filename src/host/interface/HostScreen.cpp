@@ -58,8 +58,8 @@ drawCursorArrow(void* pixels, int32 bytesPerRow, color_space space, int32 left, 
 			if (line[column] == ' ' || x < 0 || x >= width)
 				continue;
 			uint32 color = line[column] == '#' ? outline : fill;
-			uint8* at = static_cast<uint8*>(pixels) + int64(y) * bytesPerRow
-				+ size_t(x) * pixelBytes;
+			uint8* at
+				= static_cast<uint8*>(pixels) + int64(y) * bytesPerRow + size_t(x) * pixelBytes;
 			rowFromBGRA(space, &color, at, 1);
 		}
 	}
@@ -83,9 +83,8 @@ mainScreen()
 	return gMainScreen;
 }
 
-FramebufferScreen::FramebufferScreen(int32 width, int32 height, color_space space,
-	int32 bytesPerRow)
-	:
+FramebufferScreen::FramebufferScreen(
+	int32 width, int32 height, color_space space, int32 bytesPerRow) :
 	fWidth(width),
 	fHeight(height),
 	fColorSpace(space),

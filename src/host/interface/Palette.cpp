@@ -51,8 +51,8 @@ buildColorMap()
 		for (int32 g = 0; g < kPaletteCubeLevels; g++) {
 			for (int32 b = 0; b < kPaletteCubeLevels; b++) {
 				int32 index = (r * kPaletteCubeLevels + g) * kPaletteCubeLevels + b;
-				map.color_list[index] = rgb_color{uint8(r * cubeStep), uint8(g * cubeStep),
-					uint8(b * cubeStep), 255};
+				map.color_list[index]
+					= rgb_color{uint8(r * cubeStep), uint8(g * cubeStep), uint8(b * cubeStep), 255};
 			}
 		}
 	}
@@ -64,8 +64,8 @@ buildColorMap()
 	map.color_list[B_TRANSPARENT_MAGIC_CMAP8] = B_TRANSPARENT_COLOR;
 
 	for (uint32 value = 0; value < 32768; value++) {
-		map.index_map[value] = searchNearest(map.color_list, widen5(value >> 10),
-			widen5((value >> 5) & 31), widen5(value & 31));
+		map.index_map[value] = searchNearest(
+			map.color_list, widen5(value >> 10), widen5((value >> 5) & 31), widen5(value & 31));
 	}
 	for (int32 index = 0; index < 256; index++) {
 		rgb_color color = map.color_list[index];

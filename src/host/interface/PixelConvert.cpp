@@ -172,8 +172,8 @@ rowToBGRA(color_space space, const void* source, uint32* destination, int32 coun
 }
 
 bool
-rowFromBGRA(color_space space, const uint32* source, void* destination, int32 count,
-	bool sourceHasAlpha)
+rowFromBGRA(
+	color_space space, const uint32* source, void* destination, int32 count, bool sourceHasAlpha)
 {
 	uint8* out = static_cast<uint8*>(destination);
 	bool big = isBig(space);
@@ -194,7 +194,8 @@ rowFromBGRA(color_space space, const uint32* source, void* destination, int32 co
 			for (int32 i = 0; i < count; i++) {
 				uint32 pixel = source[i];
 				uint32 luma = (299 * (pixel >> 16 & 0xff) + 587 * (pixel >> 8 & 0xff)
-					+ 114 * (pixel & 0xff) + 500) / 1000;
+								  + 114 * (pixel & 0xff) + 500)
+					/ 1000;
 				out[i] = uint8(luma);
 			}
 			return true;
@@ -205,8 +206,8 @@ rowFromBGRA(color_space space, const uint32* source, void* destination, int32 co
 			bool withAlpha = space == B_RGBA15 || space == B_RGBA15_BIG;
 			for (int32 i = 0; i < count; i++) {
 				uint32 pixel = source[i];
-				uint16 value = uint16((pixel >> 9 & 0x7c00) | (pixel >> 6 & 0x3e0)
-					| (pixel >> 3 & 0x1f));
+				uint16 value
+					= uint16((pixel >> 9 & 0x7c00) | (pixel >> 6 & 0x3e0) | (pixel >> 3 & 0x1f));
 				if (!withAlpha || !sourceHasAlpha || (pixel >> 24) >= 0x80)
 					value |= 0x8000;
 				if (!withAlpha)
@@ -219,8 +220,8 @@ rowFromBGRA(color_space space, const uint32* source, void* destination, int32 co
 		case B_RGB16_BIG:
 			for (int32 i = 0; i < count; i++) {
 				uint32 pixel = source[i];
-				uint16 value = uint16((pixel >> 8 & 0xf800) | (pixel >> 5 & 0x7e0)
-					| (pixel >> 3 & 0x1f));
+				uint16 value
+					= uint16((pixel >> 8 & 0xf800) | (pixel >> 5 & 0x7e0) | (pixel >> 3 & 0x1f));
 				store16(out + 2 * i, value, big);
 			}
 			return true;
@@ -249,8 +250,7 @@ rowFromBGRA(color_space space, const uint32* source, void* destination, int32 co
 }
 
 bool
-convertRow(color_space from, const void* source, color_space to, void* destination,
-	int32 count)
+convertRow(color_space from, const void* source, color_space to, void* destination, int32 count)
 {
 	if (!canConvert(from) || !canConvert(to))
 		return false;

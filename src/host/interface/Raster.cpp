@@ -21,7 +21,7 @@ channel(uint32 pixel, int shift)
 	return (pixel >> shift) & 0xff;
 }
 
-template<typename Combine>
+template <typename Combine>
 uint32
 perChannel(uint32 destination, uint32 source, Combine combine)
 {
@@ -34,9 +34,8 @@ perChannel(uint32 destination, uint32 source, Combine combine)
 uint32
 blend(uint32 destination, uint32 source, uint32 alpha)
 {
-	return perChannel(destination, source, [alpha](uint32 d, uint32 s) {
-		return (s * alpha + d * (255 - alpha) + 127) / 255;
-	});
+	return perChannel(destination, source,
+		[alpha](uint32 d, uint32 s) { return (s * alpha + d * (255 - alpha) + 127) / 255; });
 }
 
 uint32
@@ -55,20 +54,20 @@ mixPixel(drawing_mode mode, uint32 destination, uint32 source, uint32* result)
 				[](uint32 d, uint32 s) { return std::min<uint32>(d + s, 255); });
 			return true;
 		case B_OP_SUBTRACT:
-			*result = perChannel(destination, source,
-				[](uint32 d, uint32 s) { return d > s ? d - s : 0; });
+			*result = perChannel(
+				destination, source, [](uint32 d, uint32 s) { return d > s ? d - s : 0; });
 			return true;
 		case B_OP_BLEND:
-			*result = perChannel(destination, source,
-				[](uint32 d, uint32 s) { return (d + s) / 2; });
+			*result
+				= perChannel(destination, source, [](uint32 d, uint32 s) { return (d + s) / 2; });
 			return true;
 		case B_OP_MIN:
-			*result = perChannel(destination, source,
-				[](uint32 d, uint32 s) { return std::min(d, s); });
+			*result = perChannel(
+				destination, source, [](uint32 d, uint32 s) { return std::min(d, s); });
 			return true;
 		case B_OP_MAX:
-			*result = perChannel(destination, source,
-				[](uint32 d, uint32 s) { return std::max(d, s); });
+			*result = perChannel(
+				destination, source, [](uint32 d, uint32 s) { return std::max(d, s); });
 			return true;
 		default:
 			return false;
@@ -101,8 +100,8 @@ isSolidHigh(const pattern& fill)
 uint32*
 rowOf(Canvas& canvas, int32 y)
 {
-	return reinterpret_cast<uint32*>(reinterpret_cast<uint8*>(canvas.pixels)
-		+ int64(y) * canvas.bytesPerRow);
+	return reinterpret_cast<uint32*>(
+		reinterpret_cast<uint8*>(canvas.pixels) + int64(y) * canvas.bytesPerRow);
 }
 
 } // namespace
@@ -132,8 +131,8 @@ pixelOf(float coordinate)
 PixelRect
 pixelRectOf(BRect rect)
 {
-	return PixelRect{pixelOf(rect.left), pixelOf(rect.top), pixelOf(rect.right),
-		pixelOf(rect.bottom)};
+	return PixelRect{
+		pixelOf(rect.left), pixelOf(rect.top), pixelOf(rect.right), pixelOf(rect.bottom)};
 }
 
 uint32
@@ -211,19 +210,19 @@ fillPixels(Canvas& canvas, const PixelRect& clip, const PixelRect& area, const P
 }
 
 void
-fillSpan(Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right,
-	const Paint& paint)
+fillSpan(
+	Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right, const Paint& paint)
 {
 	fillPixels(canvas, clip, PixelRect{left, y, right, y}, paint);
 }
 
 void
-coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color,
-	uint8 coverage, const Paint& paint)
+coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color, uint8 coverage,
+	const Paint& paint)
 {
 	PixelRect target = clip.intersect(canvasRect(canvas));
-	if (coverage == 0 || x < target.left || x > target.right || y < target.top
-		|| y > target.bottom || canvas.pixels == NULL)
+	if (coverage == 0 || x < target.left || x > target.right || y < target.top || y > target.bottom
+		|| canvas.pixels == NULL)
 		return;
 	uint32* pixel = rowOf(canvas, y) + x;
 	uint32 source = packBGRA(color) | kOpaque;

@@ -13,16 +13,14 @@ public:
 	std::shared_ptr<host::ScreenDevice> device;
 };
 
-BScreen::BScreen(screen_id id)
-	:
+BScreen::BScreen(screen_id id) :
 	fScreen(new Private)
 {
 	if (id.id == B_MAIN_SCREEN_ID.id)
 		fScreen->device = host::mainScreen();
 }
 
-BScreen::BScreen(BWindow*)
-	:
+BScreen::BScreen(BWindow*) :
 	fScreen(new Private)
 {
 	fScreen->device = host::mainScreen();
@@ -91,8 +89,8 @@ BScreen::GetBitmap(BBitmap** bitmap, bool drawCursor, BRect* bounds)
 	BRect area = bounds != NULL ? *bounds : Frame();
 	if (!area.IsValid())
 		return B_BAD_VALUE;
-	BBitmap* copy = new (std::nothrow)
-		BBitmap(BRect(0, 0, area.Width(), area.Height()), ColorSpace());
+	BBitmap* copy
+		= new (std::nothrow) BBitmap(BRect(0, 0, area.Width(), area.Height()), ColorSpace());
 	if (copy == NULL)
 		return B_NO_MEMORY;
 	status_t status = copy->InitCheck();

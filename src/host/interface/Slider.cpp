@@ -29,8 +29,7 @@ const rgb_color kFocusColor = {0, 0, 229, 255};
 } // namespace
 
 BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* message,
-	int32 minValue, int32 maxValue, thumb_style thumbType, uint32 resizingMode, uint32 flags)
-	:
+	int32 minValue, int32 maxValue, thumb_style thumbType, uint32 resizingMode, uint32 flags) :
 	BControl(frame, name, label, message, resizingMode, flags),
 	fModificationMessage(NULL),
 	fMinValue(std::min(minValue, maxValue)),
@@ -91,8 +90,8 @@ BSlider::HashMarksFrame() const
 {
 	BRect bar = BarFrame();
 	float below = bar.bottom + 1 + std::max(kTriangleHeight, kBlockOverhang) + kHashMarkGap;
-	return BRect(bar.left, bar.top - kHashMarkGap - kHashMarkLength, bar.right,
-		below + kHashMarkLength - 1);
+	return BRect(
+		bar.left, bar.top - kHashMarkGap - kHashMarkLength, bar.right, below + kHashMarkLength - 1);
 }
 
 float
@@ -127,8 +126,8 @@ void
 BSlider::SetPosition(float position)
 {
 	double fraction = std::clamp(double(position), 0.0, 1.0);
-	SetValue(clampToLimits(
-		int64(fMinValue) + std::llround(fraction * (double(fMaxValue) - fMinValue))));
+	SetValue(
+		clampToLimits(int64(fMinValue) + std::llround(fraction * (double(fMaxValue) - fMinValue))));
 }
 
 float
@@ -187,7 +186,8 @@ BSlider::drawHashMarks(BRect bar)
 	BRect marks = HashMarksFrame();
 	SetHighColor(kOutlineColor);
 	for (int32 i = 0; i < fHashMarkCount; i++) {
-		float x = std::round(bar.left + (bar.right - bar.left) * float(i) / float(fHashMarkCount - 1));
+		float x
+			= std::round(bar.left + (bar.right - bar.left) * float(i) / float(fHashMarkCount - 1));
 		if ((fHashMarks & B_HASH_MARKS_TOP) != 0)
 			StrokeLine(BPoint(x, marks.top), BPoint(x, marks.top + kHashMarkLength - 1));
 		if ((fHashMarks & B_HASH_MARKS_BOTTOM) != 0)

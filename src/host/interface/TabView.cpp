@@ -35,8 +35,7 @@ darker(rgb_color color)
 
 // #pragma mark - BTab
 
-BTab::BTab(BView* contentsView)
-	:
+BTab::BTab(BView* contentsView) :
 	fTabView(NULL),
 	fView(contentsView),
 	fLabel(NULL),
@@ -154,9 +153,8 @@ BTab::DrawTab(BView* owner, BRect frame, tab_position position, bool full)
 
 // #pragma mark - BTabView
 
-BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 resizingMode,
-	uint32 flags)
-	:
+BTabView::BTabView(
+	BRect frame, const char* name, button_width width, uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fContainerView(NULL),
 	fSelection(-1),

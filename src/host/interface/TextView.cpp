@@ -30,16 +30,14 @@ boundedLength(const char* text, int32 length)
 
 } // namespace
 
-BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
-	uint32 flags)
-	:
+BTextView::BTextView(
+	BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags) :
 	BTextView(frame, name, textRect, NULL, NULL, resizingMode, flags)
 {
 }
 
 BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont* initialFont,
-	const rgb_color* initialColor, uint32 resizingMode, uint32 flags)
-	:
+	const rgb_color* initialColor, uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fTextRect(textRect),
 	fAlignment(B_ALIGN_LEFT),
@@ -353,8 +351,8 @@ BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color* colo
 }
 
 void
-BTextView::SetFontAndColor(int32 startOffset, int32 endOffset, const BFont* font, uint32 mode,
-	const rgb_color* color)
+BTextView::SetFontAndColor(
+	int32 startOffset, int32 endOffset, const BFont* font, uint32 mode, const rgb_color* color)
 {
 	if (!fStylable) {
 		SetFontAndColor(font, mode, color);

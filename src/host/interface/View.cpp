@@ -45,8 +45,8 @@ bitmapRow(const BBitmap* bitmap, int32 y)
 uint32*
 canvasRow(host::Canvas& canvas, int32 y)
 {
-	return reinterpret_cast<uint32*>(reinterpret_cast<uint8*>(canvas.pixels)
-		+ int64(y) * canvas.bytesPerRow);
+	return reinterpret_cast<uint32*>(
+		reinterpret_cast<uint8*>(canvas.pixels) + int64(y) * canvas.bytesPerRow);
 }
 
 // How far an edge moves when the parent grows by delta, by the edge's rule.
@@ -68,8 +68,7 @@ edgeShift(uint32 rule, float delta)
 
 // #pragma mark - BView::Private
 
-BView::Private::Private(BView* owner, BRect frameRect, uint32 mode, uint32 viewFlags)
-	:
+BView::Private::Private(BView* owner, BRect frameRect, uint32 mode, uint32 viewFlags) :
 	view(owner),
 	frame(frameRect),
 	resizingMode(mode),
@@ -121,7 +120,7 @@ BView::Private::clipInWindow() const
 		return PixelRect{0, 0, -1, -1};
 	PixelRect clip{0, 0, target->width - 1, target->height - 1};
 	for (const Private* at = this; at != NULL && !at->isRoot;
-		at = at->parent ? of(at->parent) : NULL) {
+		 at = at->parent ? of(at->parent) : NULL) {
 		BPoint origin = at->originInWindow();
 		BRect bounds(0, 0, at->frame.Width(), at->frame.Height());
 		bounds.OffsetBy(origin.x, origin.y);
@@ -134,8 +133,8 @@ host::Paint
 BView::Private::paint(const pattern& fill) const
 {
 	BPoint origin = originInWindow();
-	return host::Paint{highColor, lowColor, drawingMode, fill, host::pixelOf(origin.x),
-		host::pixelOf(origin.y)};
+	return host::Paint{
+		highColor, lowColor, drawingMode, fill, host::pixelOf(origin.x), host::pixelOf(origin.y)};
 }
 
 host::DrawCall
@@ -198,8 +197,8 @@ BView::Private::flushQueue()
 namespace host {
 
 void
-drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source,
-	BRect destination, rgb_color high, rgb_color low, drawing_mode mode)
+drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source, BRect destination,
+	rgb_color high, rgb_color low, drawing_mode mode)
 {
 	BView::Private* data = BView::Private::of(target);
 	Canvas* canvas = data->canvas();
@@ -223,9 +222,9 @@ drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source
 		// Both stay within 2^30 of the origin; a bitmap can be 2^31 - 1 pixels wide.
 		int32 left = pixelOf(destination.left) + originX;
 		int32 top = pixelOf(destination.top) + originY;
-		destinationRect = PixelRect{left, top,
-			int32(std::min<int64>(int64(left) + width - 1, INT32_MAX)),
-			int32(std::min<int64>(int64(top) + height - 1, INT32_MAX))};
+		destinationRect
+			= PixelRect{left, top, int32(std::min<int64>(int64(left) + width - 1, INT32_MAX)),
+				int32(std::min<int64>(int64(top) + height - 1, INT32_MAX))};
 	}
 	if (sourceRect.isEmpty() || destinationRect.isEmpty())
 		return;
@@ -250,7 +249,8 @@ drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source
 		int32 rows = visible.bottom - visible.top + 1;
 		const uint8* from = bitmapRow(bitmap, firstRow) + size_t(firstColumn) * 4;
 		uint32* to = canvasRow(*canvas, visible.top) + visible.left;
-		if (rowBytes == size_t(bitmap->BytesPerRow()) && bitmap->BytesPerRow() == canvas->bytesPerRow) {
+		if (rowBytes == size_t(bitmap->BytesPerRow())
+			&& bitmap->BytesPerRow() == canvas->bytesPerRow) {
 			memcpy(to, from, rowBytes * size_t(rows));
 			return;
 		}
@@ -285,8 +285,8 @@ drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source
 		if (!sameSize) {
 			for (int32 x = 0; x < span; x++) {
 				int64 offset = int64(visible.left + x - destinationRect.left);
-				sampled[size_t(x)] = converted[size_t(sourceRect.left
-					+ int32(offset * sourceWidth / destinationWidth))];
+				sampled[size_t(x)] = converted[size_t(
+					sourceRect.left + int32(offset * sourceWidth / destinationWidth))];
 			}
 			pixels = sampled.data();
 		}
@@ -304,8 +304,7 @@ drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source
 
 // #pragma mark - BView
 
-BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-	:
+BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
 	BHandler(name),
 	fView(new Private(this, frame, resizingMode, flags))
 {
@@ -637,8 +636,7 @@ BView::ResizeTo(float width, float height)
 		uint32 mode = Private::of(child)->resizingMode;
 		BRect frame = child->Frame();
 		BRect moved(frame.left + edgeShift((mode >> 8) & 0xf, dx),
-			frame.top + edgeShift((mode >> 12) & 0xf, dy),
-			frame.right + edgeShift(mode & 0xf, dx),
+			frame.top + edgeShift((mode >> 12) & 0xf, dy), frame.right + edgeShift(mode & 0xf, dx),
 			frame.bottom + edgeShift((mode >> 4) & 0xf, dy));
 		child->MoveTo(moved.LeftTop());
 		child->ResizeTo(moved.Width(), moved.Height());
@@ -870,12 +868,12 @@ BView::StrokeRect(BRect rect, pattern stroke)
 	PixelRect clip = fView->clipInWindow();
 	host::fillPixels(canvas, clip, PixelRect{area.left, area.top, area.right, area.top}, paint);
 	if (area.bottom > area.top) {
-		host::fillPixels(canvas, clip,
-			PixelRect{area.left, area.bottom, area.right, area.bottom}, paint);
+		host::fillPixels(
+			canvas, clip, PixelRect{area.left, area.bottom, area.right, area.bottom}, paint);
 	}
 	if (area.bottom - area.top >= 2) {
-		host::fillPixels(canvas, clip,
-			PixelRect{area.left, area.top + 1, area.left, area.bottom - 1}, paint);
+		host::fillPixels(
+			canvas, clip, PixelRect{area.left, area.top + 1, area.left, area.bottom - 1}, paint);
 		if (area.right > area.left) {
 			host::fillPixels(canvas, clip,
 				PixelRect{area.right, area.top + 1, area.right, area.bottom - 1}, paint);
@@ -887,8 +885,8 @@ namespace {
 
 // A one-pixel line between pixel centres, walked along its longer axis within the clip only.
 void
-strokePixels(host::Canvas& canvas, const PixelRect& clip, int32 x0, int32 y0, int32 x1,
-	int32 y1, const host::Paint& paint)
+strokePixels(host::Canvas& canvas, const PixelRect& clip, int32 x0, int32 y0, int32 x1, int32 y1,
+	const host::Paint& paint)
 {
 	int64 dx = int64(x1) - x0;
 	int64 dy = int64(y1) - y0;
@@ -903,8 +901,7 @@ strokePixels(host::Canvas& canvas, const PixelRect& clip, int32 x0, int32 y0, in
 		int32 last = std::min(x1, clip.right);
 		for (int32 x = first; x <= last; x++) {
 			int64 step = int64(x) - x0;
-			int32 y = dx == 0 ? y0
-				: int32(y0 + (2 * step * dy + (dy >= 0 ? dx : -dx)) / (2 * dx));
+			int32 y = dx == 0 ? y0 : int32(y0 + (2 * step * dy + (dy >= 0 ? dx : -dx)) / (2 * dx));
 			host::fillSpan(canvas, clip, y, x, x, paint);
 		}
 	} else {
@@ -992,8 +989,8 @@ BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern fill)
 		}
 		if (left > right)
 			continue;
-		host::fillSpan(canvas, clip, y, int32(std::ceil(left - 0.5)),
-			int32(std::floor(right + 0.5)), paint);
+		host::fillSpan(
+			canvas, clip, y, int32(std::ceil(left - 0.5)), int32(std::floor(right + 0.5)), paint);
 	}
 }
 
@@ -1048,8 +1045,8 @@ BView::FillEllipse(BRect rect, pattern fill)
 		double half = radiusX * std::sqrt(std::max(0.0, 1 - v * v));
 		int32 left = int32(std::ceil(centerX - half));
 		int32 right = int32(std::floor(centerX + half));
-		host::fillSpan(canvas, clip, y, std::max(left, area.left), std::min(right, area.right),
-			paint);
+		host::fillSpan(
+			canvas, clip, y, std::max(left, area.left), std::min(right, area.right), paint);
 	}
 }
 
@@ -1119,8 +1116,8 @@ BView::DrawBitmapAsync(const BBitmap* bitmap, BPoint where)
 	} catch (const std::bad_alloc&) {
 		// No room to queue it: drawing it now keeps the picture right.
 		fView->flushQueue();
-		host::drawBitmapPixels(this, bitmap, false, BRect(), queued.destination, queued.high,
-			queued.low, queued.mode);
+		host::drawBitmapPixels(
+			this, bitmap, false, BRect(), queued.destination, queued.high, queued.low, queued.mode);
 	}
 }
 

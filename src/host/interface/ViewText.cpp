@@ -88,13 +88,13 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 		host::Paint paint = fView->paint(B_SOLID_HIGH);
 		rgb_color color = fView->highColor;
 		BPoint start = fView->originInWindow() + where;
-		advance = host::renderString(fView->font, string, length, start.x, start.y,
-			[&](const host::GlyphImage& glyph) {
+		advance = host::renderString(
+			fView->font, string, length, start.x, start.y, [&](const host::GlyphImage& glyph) {
 				for (int32 row = 0; row < glyph.rows; row++) {
 					const uint8* coverage = glyph.coverage + ptrdiff_t(row) * glyph.pitch;
 					for (int32 column = 0; column < glyph.width; column++) {
-						host::coverPixel(canvas, clip, glyph.left + column, glyph.top + row,
-							color, coverage[column], paint);
+						host::coverPixel(canvas, clip, glyph.left + column, glyph.top + row, color,
+							coverage[column], paint);
 					}
 				}
 			});

@@ -169,8 +169,7 @@ keyMessage(uint32 what, const char* bytes, int32 key, int32 modifiers)
 
 // #pragma mark - BWindow
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
-	:
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32) :
 	BLooper(title),
 	fWindow(new Private)
 {
@@ -181,8 +180,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 		fWindow->frame = frame;
 		fWindow->type = type;
 		fWindow->flags = flags;
-		fWindow->resizeCanvas(extentOf(frame.left, frame.right),
-			extentOf(frame.top, frame.bottom));
+		fWindow->resizeCanvas(extentOf(frame.left, frame.right), extentOf(frame.top, frame.bottom));
 
 		root = new BView(Bounds(), NULL, B_FOLLOW_ALL, B_WILL_DRAW);
 		BView::Private* rootData = BView::Private::of(root);
@@ -347,7 +345,7 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 				BPoint local = target->ConvertFromWindow(where);
 				bool inside = target->Bounds().Contains(local);
 				uint32 transit = inside ? (data->captureInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
-					: (data->captureInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+										: (data->captureInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
 				data->captureInside = inside;
 				target->MouseMoved(local, transit, NULL);
 			} else {

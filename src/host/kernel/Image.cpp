@@ -106,8 +106,7 @@ problemOf(int descriptor)
 		return "built for another kind of machine";
 	if (header.e_type != ET_DYN)
 		return "not a shared object";
-	if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0
-		|| header.e_phoff > size
+	if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 || header.e_phoff > size
 		|| uint64(header.e_phnum) * sizeof(ElfW(Phdr)) > size - header.e_phoff)
 		return "damaged: its program headers lie outside the file";
 	for (ElfW(Half) i = 0; i < header.e_phnum; i++) {

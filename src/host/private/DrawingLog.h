@@ -42,14 +42,14 @@ struct DrawCall {
 	// The colour or mode a Set call set; for a drawing call, the high colour and the mode then.
 	rgb_color color = {0, 0, 0, 255};
 	drawing_mode mode = B_OP_COPY;
-	BRect rect;         // fills and strokes of rectangles and ellipses; Invalidate; the
-	                    // destination of DrawBitmapRect
-	BPoint point;       // the pen set; where a bitmap's top left or a string's start went
+	BRect rect;   // fills and strokes of rectangles and ellipses; Invalidate; the
+				  // destination of DrawBitmapRect
+	BPoint point; // the pen set; where a bitmap's top left or a string's start went
 	const BBitmap* bitmap = NULL;
-	std::string text;   // DrawString
+	std::string text; // DrawString
 	pattern fill = {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}};
 	std::array<BPoint, 3> points; // StrokeLine: start and end; triangles: the corners
-	BRect source;       // DrawBitmapRect
+	BRect source;                 // DrawBitmapRect
 };
 
 // Recording is off until turned on; turning it off keeps what was recorded.

@@ -35,7 +35,7 @@ public:
 	mutable std::mutex queueLock;
 	std::condition_variable queueChanged;
 	std::deque<Posted> queue;
-	bool stopping = false;       // under queueLock
+	bool stopping = false;        // under queueLock
 	bool quitOnOwnThread = false; // set and read on the looper's thread only
 
 	std::thread thread;

@@ -37,8 +37,8 @@ bool rowToBGRA(color_space space, const void* source, uint32* destination, int32
 bool rowFromBGRA(color_space space, const uint32* source, void* destination, int32 count,
 	bool sourceHasAlpha = false);
 // A row from one space into another, through BGRA unless the spaces are the same.
-bool convertRow(color_space from, const void* source, color_space to, void* destination,
-	int32 count);
+bool convertRow(
+	color_space from, const void* source, color_space to, void* destination, int32 count);
 
 } // namespace host
 

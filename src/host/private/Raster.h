@@ -52,8 +52,8 @@ isTransparent(uint32 source, bool sourceAlpha)
 // Fills the area, within clip, with the paint's pattern.
 void fillPixels(Canvas& canvas, const PixelRect& clip, const PixelRect& area, const Paint& paint);
 // A run of the pattern's high pixels on one row, for lines and spans.
-void fillSpan(Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right,
-	const Paint& paint);
+void fillSpan(
+	Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right, const Paint& paint);
 // A colour put over a canvas pixel at coverage/255 of its strength (anti-aliased text), in the
 // paint's mode; within clip only.
 void coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color,

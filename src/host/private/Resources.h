@@ -31,8 +31,8 @@ struct Resource {
 status_t readResources(int fd, std::vector<Resource>* resources);
 // Replaces the file's block with these resources (none: removes it). The fd must be writable.
 status_t writeResources(int fd, const std::vector<Resource>& resources);
-const Resource* findResource(const std::vector<Resource>& resources, type_code type,
-	const char* name);
+const Resource* findResource(
+	const std::vector<Resource>& resources, type_code type, const char* name);
 
 // Where the Tracker's icons of a file are kept, as attributes and as resources alike.
 const char* const kLargeIconName = "BEOS:L:STD_ICON";

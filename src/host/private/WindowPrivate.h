@@ -26,9 +26,9 @@ public:
 	uint32 flags;
 	BView* root = NULL;
 	BView* focus = NULL;
-	BView* capture = NULL;   // got the mouse down; keeps the mouse until the up
+	BView* capture = NULL; // got the mouse down; keeps the mouse until the up
 	bool captureInside = false;
-	BView* hover = NULL;     // under the mouse at the last move
+	BView* hover = NULL; // under the mouse at the last move
 	bool everShown = false;
 	bool hidden = true;
 

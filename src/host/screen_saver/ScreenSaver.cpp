@@ -9,8 +9,7 @@ const bigtime_t kDefaultTickSize = 50000;
 
 } // namespace
 
-BScreenSaver::BScreenSaver(BMessage*, image_id)
-	:
+BScreenSaver::BScreenSaver(BMessage*, image_id) :
 	fTickSize(kDefaultTickSize),
 	fLoopOnCount(0),
 	fLoopOffCount(0),
@@ -112,11 +111,35 @@ BScreenSaver::LoopOffCount() const
 	return fLoopOffCount;
 }
 
-void BScreenSaver::_ReservedScreenSaver1() {}
-void BScreenSaver::_ReservedScreenSaver2() {}
-void BScreenSaver::_ReservedScreenSaver3() {}
-void BScreenSaver::_ReservedScreenSaver4() {}
-void BScreenSaver::_ReservedScreenSaver5() {}
-void BScreenSaver::_ReservedScreenSaver6() {}
-void BScreenSaver::_ReservedScreenSaver7() {}
-void BScreenSaver::_ReservedScreenSaver8() {}
+void
+BScreenSaver::_ReservedScreenSaver1()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver2()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver3()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver4()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver5()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver6()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver7()
+{
+}
+void
+BScreenSaver::_ReservedScreenSaver8()
+{
+}

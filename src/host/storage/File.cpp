@@ -8,14 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-BFile::BFile()
-	:
+BFile::BFile() :
 	fMode(0)
 {
 }
 
-BFile::BFile(const char* path, uint32 openMode)
-	:
+BFile::BFile(const char* path, uint32 openMode) :
 	fMode(0)
 {
 	SetTo(path, openMode);

@@ -53,16 +53,14 @@ readValue(int fd, const std::string& name, std::vector<uint8>* value)
 
 } // namespace
 
-BNode::BNode()
-	:
+BNode::BNode() :
 	fFd(-1),
 	fPath(NULL),
 	fCStatus(B_NO_INIT)
 {
 }
 
-BNode::BNode(const char* path)
-	:
+BNode::BNode(const char* path) :
 	BNode()
 {
 	SetTo(path);
@@ -115,8 +113,7 @@ BNode::setToFile(const char* path, int openMode)
 }
 
 ssize_t
-BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer,
-	size_t length) const
+BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t length) const
 {
 	if (fCStatus != B_OK)
 		return B_NO_INIT;
@@ -142,8 +139,7 @@ BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer,
 }
 
 ssize_t
-BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
-	size_t length)
+BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer, size_t length)
 {
 	if (fCStatus != B_OK)
 		return B_NO_INIT;
@@ -178,7 +174,7 @@ BNode::RemoveAttr(const char* name)
 		return B_BAD_VALUE;
 	if (fremovexattr(fFd, xattrName(name).c_str()) != 0)
 		return errno == ENODATA || errno == ENOTSUP ? B_ENTRY_NOT_FOUND
-			: host::statusFromErrno(errno);
+													: host::statusFromErrno(errno);
 	return B_OK;
 }
 

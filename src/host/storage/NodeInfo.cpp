@@ -59,15 +59,13 @@ copyIntoBitmap(const uint8* pixels, int32 side, BBitmap* icon)
 
 } // namespace
 
-BNodeInfo::BNodeInfo()
-	:
+BNodeInfo::BNodeInfo() :
 	fNode(NULL),
 	fCStatus(B_NO_INIT)
 {
 }
 
-BNodeInfo::BNodeInfo(BNode* node)
-	:
+BNodeInfo::BNodeInfo(BNode* node) :
 	BNodeInfo()
 {
 	SetTo(node);

@@ -11,20 +11,17 @@ const bigtime_t kEndlessTimeout = bigtime_t(365) * 24 * 3600 * 1000000;
 
 } // namespace
 
-BLocker::BLocker()
-	:
+BLocker::BLocker() :
 	BLocker(NULL, true)
 {
 }
 
-BLocker::BLocker(const char* name)
-	:
+BLocker::BLocker(const char* name) :
 	BLocker(name, true)
 {
 }
 
-BLocker::BLocker(const char* name, bool)
-	:
+BLocker::BLocker(const char* name, bool) :
 	fOwner(kNoOwner),
 	fCount(0),
 	fName(name != NULL ? name : "some BLocker")

@@ -87,9 +87,10 @@ halved(const std::vector<uint8>& large)
 					opaque++;
 				}
 			}
-			mini[size_t(y * kMiniSide + x)] = opaque < 2 ? uint8(B_TRANSPARENT_MAGIC_CMAP8)
-				: host::nearestPaletteIndex(uint8(red / opaque), uint8(green / opaque),
-					uint8(blue / opaque));
+			mini[size_t(y * kMiniSide + x)] = opaque < 2
+				? uint8(B_TRANSPARENT_MAGIC_CMAP8)
+				: host::nearestPaletteIndex(
+					uint8(red / opaque), uint8(green / opaque), uint8(blue / opaque));
 		}
 	}
 	return mini;
@@ -191,10 +192,11 @@ attach(const char* path, const Icon& icon, bool* attributesWritten)
 	status_t status = host::readResources(fd, &resources);
 	if (status != B_OK)
 		resources.clear();
-	replaceResource(resources, host::Resource{host::kLargeIconType, host::kIconResourceId,
-		host::kLargeIconName, icon.large});
-	replaceResource(resources, host::Resource{host::kMiniIconType, host::kIconResourceId,
-		host::kMiniIconName, icon.mini});
+	replaceResource(resources,
+		host::Resource{
+			host::kLargeIconType, host::kIconResourceId, host::kLargeIconName, icon.large});
+	replaceResource(resources,
+		host::Resource{host::kMiniIconType, host::kIconResourceId, host::kMiniIconName, icon.mini});
 	status = host::writeResources(fd, resources);
 	close(fd);
 	if (status != B_OK)
@@ -203,10 +205,10 @@ attach(const char* path, const Icon& icon, bool* attributesWritten)
 	BNode node(path);
 	if (node.InitCheck() != B_OK)
 		return node.InitCheck();
-	ssize_t large = node.WriteAttr(host::kLargeIconName, host::kLargeIconType, 0,
-		icon.large.data(), icon.large.size());
-	ssize_t mini = node.WriteAttr(host::kMiniIconName, host::kMiniIconType, 0, icon.mini.data(),
-		icon.mini.size());
+	ssize_t large = node.WriteAttr(
+		host::kLargeIconName, host::kLargeIconType, 0, icon.large.data(), icon.large.size());
+	ssize_t mini = node.WriteAttr(
+		host::kMiniIconName, host::kMiniIconType, 0, icon.mini.data(), icon.mini.size());
 	*attributesWritten = large >= 0 && mini >= 0;
 	return B_OK;
 }

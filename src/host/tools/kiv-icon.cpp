@@ -31,13 +31,15 @@ main(int argc, char** argv)
 	bool attributes;
 	status_t status = iconsource::attach(argv[2], icon, &attributes);
 	if (status != B_OK) {
-		fprintf(stderr, "kiv-icon: cannot attach the icon to %s (error %d)\n", argv[2],
-			int(status));
+		fprintf(
+			stderr, "kiv-icon: cannot attach the icon to %s (error %d)\n", argv[2], int(status));
 		return 1;
 	}
 	if (!attributes) {
-		fprintf(stderr, "kiv-icon: %s: no attributes on this file system; the icon is inside "
-			"the file only\n", argv[2]);
+		fprintf(stderr,
+			"kiv-icon: %s: no attributes on this file system; the icon is inside "
+			"the file only\n",
+			argv[2]);
 	}
 	return 0;
 }

@@ -30,8 +30,8 @@ paletteOf(X11Connection& connection, Visual* visual)
 	std::vector<uint32_t> palette;
 	palette.reserve(colors.size());
 	for (const XColor& color : colors)
-		palette.push_back(rgb32(uint8_t(color.red >> 8), uint8_t(color.green >> 8),
-			uint8_t(color.blue >> 8)));
+		palette.push_back(
+			rgb32(uint8_t(color.red >> 8), uint8_t(color.green >> 8), uint8_t(color.blue >> 8)));
 	return palette;
 }
 
@@ -47,9 +47,9 @@ screenshotPixmap(X11Connection& connection, Window handed)
 	unsigned long items = 0;
 	unsigned long after = 0;
 	unsigned char* data = nullptr;
-	const int status = XGetWindowProperty(connection.Dpy(), handed,
-		connection.Intern("_SCREENSAVER_SCREENSHOT"), 0, 1, False, XA_PIXMAP, &type, &format,
-		&items, &after, &data);
+	const int status
+		= XGetWindowProperty(connection.Dpy(), handed, connection.Intern("_SCREENSAVER_SCREENSHOT"),
+			0, 1, False, XA_PIXMAP, &type, &format, &items, &after, &data);
 	std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
 	connection.TakeError();
 	if (status != Success || type != XA_PIXMAP || format != 32 || items != 1 || data == nullptr)
@@ -71,8 +71,8 @@ grabDrawable(X11Connection& connection, Drawable drawable)
 	unsigned border = 0;
 	unsigned depth = 0;
 	connection.TakeError();
-	const Status known = XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border,
-		&depth);
+	const Status known
+		= XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth);
 	if (!known || connection.TakeError() || width == 0 || height == 0)
 		return std::nullopt;
 	if (int(depth) != connection.ScreenDepth())
@@ -92,8 +92,8 @@ grabDrawable(X11Connection& connection, Drawable drawable)
 	layout.blueMask = indexed ? 0 : uint32_t(visual->blue_mask);
 	if (layout.bitsPerPixel % 8 != 0 || layout.bitsPerPixel > 32)
 		return std::nullopt;
-	const XPixelDecoder decoder(layout, indexed ? paletteOf(connection, visual)
-												: std::vector<uint32_t>{});
+	const XPixelDecoder decoder(
+		layout, indexed ? paletteOf(connection, visual) : std::vector<uint32_t>{});
 
 	Picture picture{int32_t(width), int32_t(height)};
 	for (int32_t row = 0; row < picture.Height(); row++) {

@@ -67,8 +67,8 @@ bool
 wantsLiveDisplay(const Options& options)
 {
 	const bool asksForDisplay = options.root || options.window || !options.windowId.empty();
-	const bool writesFiles = !options.out.empty() || !options.framesDir.empty()
-		|| options.setSpeed.has_value();
+	const bool writesFiles
+		= !options.out.empty() || !options.framesDir.empty() || options.setSpeed.has_value();
 	if (options.command == Command::Settings || writesFiles)
 		return false;
 	const char* display = std::getenv("DISPLAY");
@@ -79,8 +79,7 @@ wantsLiveDisplay(const Options& options)
 // back instead, so that nothing is drawn for nobody.
 class LiveDisplay::WindowSink : public FrameSink {
 public:
-	WindowSink(X11Window& window, QuitRequest& quit, bool showFrameRate)
-		:
+	WindowSink(X11Window& window, QuitRequest& quit, bool showFrameRate) :
 		fWindow(window),
 		fQuit(quit),
 		fShowFrameRate(showFrameRate)
@@ -112,7 +111,11 @@ private:
 
 class LiveDisplay::WindowClock : public PacerClock {
 public:
-	WindowClock(X11Window& window, QuitRequest& quit) : fWindow(window), fQuit(quit) {}
+	WindowClock(X11Window& window, QuitRequest& quit) :
+		fWindow(window),
+		fQuit(quit)
+	{
+	}
 
 	bigtime_t Now() override { return fSystem.Now(); }
 	void Sleep(bigtime_t microseconds) override
@@ -128,8 +131,7 @@ private:
 	SystemClock fSystem;
 };
 
-LiveDisplay::LiveDisplay(const Options& options, QuitRequest& quit)
-	:
+LiveDisplay::LiveDisplay(const Options& options, QuitRequest& quit) :
 	fOptions(options),
 	fQuit(quit),
 	fConnection(nullptr),
@@ -184,8 +186,7 @@ LiveDisplay::SaverOutput()
 std::unique_ptr<FrameSink>
 LiveDisplay::PreviewOutput(int32 width, int32 height)
 {
-	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height,
-		false);
+	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height, false);
 	return std::make_unique<WindowSink>(*fWindow, fQuit, false);
 }
 
@@ -206,8 +207,8 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 	if (panel->IsHidden())
 		panel->Show();
 	Picture picture = render();
-	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " settings", picture.Width(),
-		picture.Height(), false);
+	fWindow = X11Window::Open(
+		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
 	fWindow->SetInputHandler([&](const X11Input& input) {
 		BMessage message = messageOf(input);

@@ -40,19 +40,41 @@ std::string
 functionKeyBytes(KeySym symbol)
 {
 	switch (symbol) {
-		case XK_Left: case XK_KP_Left: return std::string(1, char(B_LEFT_ARROW));
-		case XK_Right: case XK_KP_Right: return std::string(1, char(B_RIGHT_ARROW));
-		case XK_Up: case XK_KP_Up: return std::string(1, char(B_UP_ARROW));
-		case XK_Down: case XK_KP_Down: return std::string(1, char(B_DOWN_ARROW));
-		case XK_Home: case XK_KP_Home: return std::string(1, char(B_HOME));
-		case XK_End: case XK_KP_End: return std::string(1, char(B_END));
-		case XK_Page_Up: case XK_KP_Page_Up: return std::string(1, char(B_PAGE_UP));
-		case XK_Page_Down: case XK_KP_Page_Down: return std::string(1, char(B_PAGE_DOWN));
-		case XK_Return: case XK_KP_Enter: return std::string(1, char(B_ENTER));
-		case XK_Escape: return std::string(1, char(B_ESCAPE));
-		case XK_Tab: return std::string(1, char(B_TAB));
-		case XK_BackSpace: return std::string(1, char(B_BACKSPACE));
-		default: return {};
+		case XK_Left:
+		case XK_KP_Left:
+			return std::string(1, char(B_LEFT_ARROW));
+		case XK_Right:
+		case XK_KP_Right:
+			return std::string(1, char(B_RIGHT_ARROW));
+		case XK_Up:
+		case XK_KP_Up:
+			return std::string(1, char(B_UP_ARROW));
+		case XK_Down:
+		case XK_KP_Down:
+			return std::string(1, char(B_DOWN_ARROW));
+		case XK_Home:
+		case XK_KP_Home:
+			return std::string(1, char(B_HOME));
+		case XK_End:
+		case XK_KP_End:
+			return std::string(1, char(B_END));
+		case XK_Page_Up:
+		case XK_KP_Page_Up:
+			return std::string(1, char(B_PAGE_UP));
+		case XK_Page_Down:
+		case XK_KP_Page_Down:
+			return std::string(1, char(B_PAGE_DOWN));
+		case XK_Return:
+		case XK_KP_Enter:
+			return std::string(1, char(B_ENTER));
+		case XK_Escape:
+			return std::string(1, char(B_ESCAPE));
+		case XK_Tab:
+			return std::string(1, char(B_TAB));
+		case XK_BackSpace:
+			return std::string(1, char(B_BACKSPACE));
+		default:
+			return {};
 	}
 }
 
@@ -60,10 +82,14 @@ int32
 buttonBit(unsigned button)
 {
 	switch (button) {
-		case Button1: return B_PRIMARY_MOUSE_BUTTON;
-		case Button2: return B_TERTIARY_MOUSE_BUTTON;
-		case Button3: return B_SECONDARY_MOUSE_BUTTON;
-		default: return 0; // the wheel and extra buttons
+		case Button1:
+			return B_PRIMARY_MOUSE_BUTTON;
+		case Button2:
+			return B_TERTIARY_MOUSE_BUTTON;
+		case Button3:
+			return B_SECONDARY_MOUSE_BUTTON;
+		default:
+			return 0; // the wheel and extra buttons
 	}
 }
 
@@ -87,8 +113,7 @@ trueColorVisual(X11Connection& connection, int& depth)
 
 } // namespace
 
-X11Window::X11Window(X11Connection& connection, Kind kind)
-	:
+X11Window::X11Window(X11Connection& connection, Kind kind) :
 	fConnection(connection),
 	fDisplay(connection.Dpy()),
 	fKind(kind)
@@ -114,8 +139,8 @@ X11Window::CoverScreen(X11Connection& connection, const std::string& title)
 }
 
 std::unique_ptr<X11Window>
-X11Window::Open(X11Connection& connection, const std::string& title, int32 width, int32 height,
-	bool resizable)
+X11Window::Open(
+	X11Connection& connection, const std::string& title, int32 width, int32 height, bool resizable)
 {
 	std::unique_ptr<X11Window> window(new X11Window(connection, Kind::Ordinary));
 	int depth = 0;
@@ -140,8 +165,8 @@ X11Window::Adopt(X11Connection& connection, Window handed)
 	XWindowAttributes attributes;
 	connection.TakeError();
 	if (!XGetWindowAttributes(connection.Dpy(), handed, &attributes) || connection.TakeError())
-		throw Failure("there is no window " + hex(handed) + " on the X display '"
-			+ connection.Name() + "'");
+		throw Failure(
+			"there is no window " + hex(handed) + " on the X display '" + connection.Name() + "'");
 	if (attributes.visual->c_class != TrueColor)
 		throw Failure("the window " + hex(handed) + " has no true-colour visual");
 	window->fWindow = handed;
@@ -195,8 +220,7 @@ X11Window::ChooseVisual(Visual* visual, int depth)
 }
 
 void
-X11Window::CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width,
-	int32 height)
+X11Window::CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width, int32 height)
 {
 	const bool cover = fKind == Kind::Cover;
 	const Window root = fConnection.Root();
@@ -247,11 +271,11 @@ X11Window::GrabInput()
 {
 	// Another client may hold a grab for a moment (a menu, a daemon's fade); try for a while.
 	for (int attempt = 0; attempt < 20 && !fGone; attempt++) {
-		const int keyboard = XGrabKeyboard(fDisplay, fWindow, True, GrabModeAsync,
-			GrabModeAsync, CurrentTime);
+		const int keyboard
+			= XGrabKeyboard(fDisplay, fWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
 		const int pointer = XGrabPointer(fDisplay, fWindow, True,
-			ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-			GrabModeAsync, None, fBlankCursor, CurrentTime);
+			ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+			None, fBlankCursor, CurrentTime);
 		if (keyboard == GrabSuccess && pointer == GrabSuccess) {
 			fGrabbed = true;
 			break;
@@ -349,8 +373,7 @@ X11Window::HandleInput(XEvent& event)
 	X11Input input;
 	auto place = [&](int x, int y) {
 		input.x = fFrameWidth > 0 && fWidth > 0 ? scaledCoordinate(x, fWidth, fFrameWidth) : x;
-		input.y = fFrameHeight > 0 && fHeight > 0 ? scaledCoordinate(y, fHeight, fFrameHeight)
-												  : y;
+		input.y = fFrameHeight > 0 && fHeight > 0 ? scaledCoordinate(y, fHeight, fFrameHeight) : y;
 	};
 	switch (event.type) {
 		case KeyPress:
@@ -406,8 +429,8 @@ bool
 X11Window::MakeImage(int32 width, int32 height)
 {
 	if (fConnection.HasShm() && !fShmFailed) {
-		fImage = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr,
-			&fShmInfo, unsigned(width), unsigned(height));
+		fImage = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr, &fShmInfo,
+			unsigned(width), unsigned(height));
 		if (fImage != nullptr) {
 			const size_t bytes = size_t(fImage->bytes_per_line) * size_t(height);
 			fShmInfo.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -439,8 +462,8 @@ X11Window::MakeImage(int32 width, int32 height)
 			unsigned(width), unsigned(height), 32, 0);
 		if (fImage == nullptr)
 			return false;
-		fImage->data = static_cast<char*>(
-			std::calloc(size_t(fImage->bytes_per_line) * size_t(height), 1));
+		fImage->data
+			= static_cast<char*>(std::calloc(size_t(fImage->bytes_per_line) * size_t(height), 1));
 		if (fImage->data == nullptr) {
 			XDestroyImage(fImage);
 			fImage = nullptr;
@@ -479,11 +502,10 @@ void
 X11Window::PutImage(int x, int y, int width, int height)
 {
 	if (fShared)
-		XShmPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width),
-			unsigned(height), False);
+		XShmPutImage(
+			fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width), unsigned(height), False);
 	else
-		XPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width),
-			unsigned(height));
+		XPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width), unsigned(height));
 	if (!fOverlay.empty())
 		DrawOverlay(fOverlay);
 }
@@ -531,8 +553,7 @@ X11Window::DrawOverlay(const std::vector<std::string>& lines)
 	XSetBackground(fDisplay, fGC, BlackPixel(fDisplay, fConnection.ScreenNumber()));
 	int baseline = fHeight - margin - fFont->descent - lineHeight * (int(lines.size()) - 1);
 	for (const std::string& line : lines) {
-		XDrawImageString(fDisplay, fWindow, fGC, margin, baseline, line.c_str(),
-			int(line.size()));
+		XDrawImageString(fDisplay, fWindow, fGC, margin, baseline, line.c_str(), int(line.size()));
 		baseline += lineHeight;
 	}
 }

@@ -24,9 +24,9 @@ struct X11Input {
 	Kind kind = Kind::MouseMoved;
 	int32 x = 0;
 	int32 y = 0;
-	int32 buttons = 0;  // held after the event: 1 primary, 2 secondary, 4 tertiary
-	std::string bytes;  // UTF-8 text of a key, or the kits' code of a function key
-	int32 key = 0;      // the X key code
+	int32 buttons = 0; // held after the event: 1 primary, 2 secondary, 4 tertiary
+	std::string bytes; // UTF-8 text of a key, or the kits' code of a function key
+	int32 key = 0;     // the X key code
 };
 
 // Which input ends a run in the window.
@@ -44,8 +44,8 @@ class X11Window {
 public:
 	// Raised above everything, the whole screen, keyboard and pointer grabbed, no cursor; it
 	// follows the screen's size.
-	static std::unique_ptr<X11Window> CoverScreen(X11Connection& connection,
-		const std::string& title);
+	static std::unique_ptr<X11Window> CoverScreen(
+		X11Connection& connection, const std::string& title);
 	// A window the window manager decorates; closing it ends the run.
 	static std::unique_ptr<X11Window> Open(X11Connection& connection, const std::string& title,
 		int32 width, int32 height, bool resizable);
@@ -85,8 +85,7 @@ private:
 
 	X11Window(X11Connection& connection, Kind kind);
 	void ChooseVisual(Visual* visual, int depth);
-	void CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width,
-		int32 height);
+	void CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width, int32 height);
 	void GrabInput();
 	void Handle(XEvent& event);
 	void HandleInput(XEvent& event);

@@ -42,8 +42,7 @@ toByte(uint32_t level, uint32_t max)
 
 } // namespace
 
-XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> palette)
-	:
+XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> palette) :
 	fLayout(layout),
 	fPalette(std::move(palette))
 {
@@ -72,8 +71,7 @@ XPixelDecoder::DecodeRow(const uint8_t* source, int32_t width, uint32_t* destina
 	}
 }
 
-XPixelEncoder::XPixelEncoder(const XPixelLayout& layout)
-	:
+XPixelEncoder::XPixelEncoder(const XPixelLayout& layout) :
 	fLayout(layout)
 {
 	assert(layout.IsTrueColor());
@@ -116,11 +114,10 @@ XPixelEncoder::Store(uint8_t* at, uint32_t pixel) const
 }
 
 void
-XPixelEncoder::Encode(const RgbFrame& source, uint8_t* destination,
-	size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight)
+XPixelEncoder::Encode(const RgbFrame& source, uint8_t* destination, size_t destinationBytesPerRow,
+	int32_t destinationWidth, int32_t destinationHeight)
 {
-	if (source.width <= 0 || source.height <= 0 || destinationWidth <= 0
-		|| destinationHeight <= 0)
+	if (source.width <= 0 || source.height <= 0 || destinationWidth <= 0 || destinationHeight <= 0)
 		return;
 	if (fSourceWidth != source.width || int32_t(fColumns.size()) != destinationWidth) {
 		fColumns.resize(size_t(destinationWidth));

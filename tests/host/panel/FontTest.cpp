@@ -71,7 +71,8 @@ TEST(FontWidths, AddUpAndGrowWithSizeAndWeight)
 	EXPECT_GT(be_bold_font->StringWidth(text), plain.StringWidth(text));
 	BFont large(be_plain_font);
 	large.SetSize(24);
-	EXPECT_NEAR(large.StringWidth(text), 2 * plain.StringWidth(text), 0.1 * plain.StringWidth(text));
+	EXPECT_NEAR(
+		large.StringWidth(text), 2 * plain.StringWidth(text), 0.1 * plain.StringWidth(text));
 
 	// Every glyph of the fixed font has the same advance.
 	float one = be_fixed_font->StringWidth("i");
@@ -96,13 +97,17 @@ TEST_P(FontUtf8, CountsCodePointsNotBytes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontUtf8,
 	testing::Values(Utf8Case{"two_byte", "\xC3\xA9\xC3\xA0\xC3\xBC", 3},
-		Utf8Case{"three_byte", "\xE2\x82\xAC" "a", 2},
+		Utf8Case{"three_byte",
+			"\xE2\x82\xAC"
+			"a",
+			2},
 		Utf8Case{"four_byte", "a\xF0\x9F\x98\x80", 2},
-		Utf8Case{"stray_continuation", "\x80" "a", 2},
-		Utf8Case{"invalid_lead", "\xFF\xFE", 2},
-		Utf8Case{"cut_off_at_end", "a\xE2\x82", 3},
-		Utf8Case{"overlong", "\xC0\xAF", 2},
-		Utf8Case{"surrogate", "\xED\xA0\x80", 3},
+		Utf8Case{"stray_continuation",
+			"\x80"
+			"a",
+			2},
+		Utf8Case{"invalid_lead", "\xFF\xFE", 2}, Utf8Case{"cut_off_at_end", "a\xE2\x82", 3},
+		Utf8Case{"overlong", "\xC0\xAF", 2}, Utf8Case{"surrogate", "\xED\xA0\x80", 3},
 		Utf8Case{"control_characters", "a\nb\tc\x7F", 3}),
 	[](const testing::TestParamInfo<Utf8Case>& param) { return std::string(param.param.what); });
 
@@ -187,24 +192,24 @@ TEST(FontRendering, PlacesGlyphsAlongTheBaseline)
 	float width = be_plain_font->StringWidth(text);
 	int glyphs = 0;
 	int32 lastLeft = -1000;
-	float advance = host::renderString(*be_plain_font, text, 5, 10, 40,
-		[&](const host::GlyphImage& glyph) {
-			glyphs++;
-			EXPECT_GE(glyph.left, lastLeft);
-			EXPECT_GE(glyph.left, 9);
-			EXPECT_LE(glyph.left + glyph.width, 11 + width);
-			// Every glyph of "Hello" ends in the baseline's row (a round one may dip a row
-			// below) and reaches no higher than the font's ascent.
-			int32 bottom = glyph.top + glyph.rows - 1;
-			EXPECT_GE(bottom, 40);
-			EXPECT_LE(bottom, 41);
-			EXPECT_GE(glyph.top, 40 - 12 + 1);
-			int32 inked = 0;
-			for (int32 i = 0; i < glyph.rows * glyph.width; i++)
-				inked += glyph.coverage[i] > 128;
-			EXPECT_GT(inked, 0);
-			lastLeft = glyph.left;
-		});
+	float advance
+		= host::renderString(*be_plain_font, text, 5, 10, 40, [&](const host::GlyphImage& glyph) {
+			  glyphs++;
+			  EXPECT_GE(glyph.left, lastLeft);
+			  EXPECT_GE(glyph.left, 9);
+			  EXPECT_LE(glyph.left + glyph.width, 11 + width);
+			  // Every glyph of "Hello" ends in the baseline's row (a round one may dip a row
+			  // below) and reaches no higher than the font's ascent.
+			  int32 bottom = glyph.top + glyph.rows - 1;
+			  EXPECT_GE(bottom, 40);
+			  EXPECT_LE(bottom, 41);
+			  EXPECT_GE(glyph.top, 40 - 12 + 1);
+			  int32 inked = 0;
+			  for (int32 i = 0; i < glyph.rows * glyph.width; i++)
+				  inked += glyph.coverage[i] > 128;
+			  EXPECT_GT(inked, 0);
+			  lastLeft = glyph.left;
+		  });
 	EXPECT_EQ(glyphs, 5);
 	EXPECT_EQ(advance, width);
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kTexts[] = {"Kiv Tunnel v1.0", "Speed:", "caf\xC3\xA9 \xE2\x82\xAC 42",
-	"Credits", "Config"};
+const char* const kTexts[]
+	= {"Kiv Tunnel v1.0", "Speed:", "caf\xC3\xA9 \xE2\x82\xAC 42", "Credits", "Config"};
 
 // What one thread saw: the width and the summed coverage of each text at each size.
 std::vector<double>
@@ -44,8 +44,8 @@ TEST(FontThreads, MeasuringAndDrawingAgreeAcrossThreads)
 {
 	// A window whose thread draws text over and over while the others measure.
 	paneltest::PanelWindow window(BRect(0, 0, 199, 99));
-	BTextView* text = new BTextView(BRect(0, 0, 199, 99), "text", BRect(0, 0, 199, 99),
-		B_FOLLOW_NONE, B_WILL_DRAW);
+	BTextView* text = new BTextView(
+		BRect(0, 0, 199, 99), "text", BRect(0, 0, 199, 99), B_FOLLOW_NONE, B_WILL_DRAW);
 	window.window()->Lock();
 	window.host()->AddChild(text);
 	text->MakeFocus(true);

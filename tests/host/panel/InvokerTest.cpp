@@ -24,7 +24,8 @@ using paneltest::Recorder;
 // A looper, running or not, with a recorder in it; quit on the way out.
 class LooperWithRecorder {
 public:
-	explicit LooperWithRecorder(bool run) : looper(new BLooper("target"))
+	explicit LooperWithRecorder(bool run) :
+		looper(new BLooper("target"))
 	{
 		looper->AddHandler(&recorder);
 		if (run)
@@ -92,17 +93,16 @@ TEST_P(InvokerTarget, NamesTheHandlerAndItsLooperOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvokerTarget,
-	testing::Values(TargetCase{"handler_in_a_looper", Who::Handler, Who::Nobody, B_OK, Who::Handler},
+	testing::Values(
+		TargetCase{"handler_in_a_looper", Who::Handler, Who::Nobody, B_OK, Who::Handler},
 		TargetCase{"handler_and_its_looper", Who::Handler, Who::Looper, B_OK, Who::Handler},
 		TargetCase{"looper_alone", Who::Nobody, Who::Looper, B_OK, Who::Looper},
-		TargetCase{"handler_in_no_looper", Who::LooseHandler, Who::Nobody, B_BAD_VALUE,
-			Who::Nobody},
+		TargetCase{
+			"handler_in_no_looper", Who::LooseHandler, Who::Nobody, B_BAD_VALUE, Who::Nobody},
 		TargetCase{"handler_and_another_looper", Who::Handler, Who::OtherLooper,
 			B_MISMATCHED_VALUES, Who::Nobody},
 		TargetCase{"nothing", Who::Nobody, Who::Nobody, B_OK, Who::Nobody}),
-	[](const testing::TestParamInfo<TargetCase>& param) {
-		return std::string(param.param.what);
-	});
+	[](const testing::TestParamInfo<TargetCase>& param) { return std::string(param.param.what); });
 
 TEST(Invoker, PostsACopyThatIsHandledOnTheTargetsThread)
 {

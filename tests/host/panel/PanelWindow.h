@@ -23,7 +23,10 @@ const rgb_color kHostGrey = {216, 216, 216, 255};
 // Answers a message on the window's thread: once it has, everything posted before it is done.
 class Probe : public BHandler {
 public:
-	Probe() : BHandler("probe") {}
+	Probe() :
+		BHandler("probe")
+	{
+	}
 
 	void MessageReceived(BMessage*) override
 	{
@@ -36,8 +39,8 @@ public:
 	{
 		std::unique_lock<std::mutex> guard(fLock);
 		// Only a guard against a hang: a healthy window answers at once.
-		return fChanged.wait_for(guard, std::chrono::seconds(60),
-			[&] { return fAnswered >= answers; });
+		return fChanged.wait_for(
+			guard, std::chrono::seconds(60), [&] { return fAnswered >= answers; });
 	}
 
 private:
@@ -49,7 +52,10 @@ private:
 // Keeps a copy of every message it handles and the thread it handled it on.
 class Recorder : public BHandler {
 public:
-	Recorder() : BHandler("recorder") {}
+	Recorder() :
+		BHandler("recorder")
+	{
+	}
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -62,8 +68,8 @@ public:
 	bool waitFor(size_t count)
 	{
 		std::unique_lock<std::mutex> guard(fLock);
-		return fChanged.wait_for(guard, std::chrono::seconds(60),
-			[&] { return fMessages.size() >= count; });
+		return fChanged.wait_for(
+			guard, std::chrono::seconds(60), [&] { return fMessages.size() >= count; });
 	}
 
 	std::vector<BMessage> messages()
@@ -156,9 +162,9 @@ inkBounds(const Picture& picture, BRect area, int threshold = 100)
 
 class PanelWindow {
 public:
-	explicit PanelWindow(BRect hostBounds)
-		: fWindow(new BWindow(hostBounds, "panel", B_TITLED_WINDOW, 0)),
-		  fHost(new BView(hostBounds, "host", B_FOLLOW_ALL, B_WILL_DRAW))
+	explicit PanelWindow(BRect hostBounds) :
+		fWindow(new BWindow(hostBounds, "panel", B_TITLED_WINDOW, 0)),
+		fHost(new BView(hostBounds, "host", B_FOLLOW_ALL, B_WILL_DRAW))
 	{
 		fHost->SetViewColor(kHostGrey);
 		fWindow->AddChild(fHost);

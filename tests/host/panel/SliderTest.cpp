@@ -99,8 +99,8 @@ class SliderWindow : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		fSlider = new BSlider(BRect(10, 10, 290, 60), "slider", "Label", new BMessage(kInvoked),
-			1, 8, B_TRIANGLE_THUMB);
+		fSlider = new BSlider(BRect(10, 10, 290, 60), "slider", "Label", new BMessage(kInvoked), 1,
+			8, B_TRIANGLE_THUMB);
 		BWindow* window = fWindow.window();
 		window->AddHandler(&fRecorder);
 		window->Lock();
@@ -111,10 +111,7 @@ protected:
 		ASSERT_TRUE(fWindow.show());
 	}
 
-	BPoint at(float fraction)
-	{
-		return fSlider->ConvertToWindow(onBar(*fSlider, fraction));
-	}
+	BPoint at(float fraction) { return fSlider->ConvertToWindow(onBar(*fSlider, fraction)); }
 	BPoint atValue(int32 value) { return at(float(value - 1) / 7); }
 
 	void setModificationMessage()
@@ -258,8 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderKeys,
 		KeyCase{"by_three_stops_at_maximum", 7, 3, B_RIGHT_ARROW, 8},
 		KeyCase{"home", 4, 1, B_HOME, 1}, KeyCase{"end", 4, 1, B_END, 8},
 		KeyCase{"from_above_the_range", 12, 1, B_LEFT_ARROW, 8},
-		KeyCase{"from_below_the_range", -3, 1, B_RIGHT_ARROW, 1},
-		KeyCase{"letter", 4, 1, 'a', 4}),
+		KeyCase{"from_below_the_range", -3, 1, B_RIGHT_ARROW, 1}, KeyCase{"letter", 4, 1, 'a', 4}),
 	[](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.what); });
 
 struct MarksCase {

@@ -17,8 +17,9 @@ using paneltest::Picture;
 // A page that says when it is gone.
 class Page : public BView {
 public:
-	Page(BRect frame, const char* name, bool* deleted)
-		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW), fDeleted(deleted)
+	Page(BRect frame, const char* name, bool* deleted) :
+		BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
+		fDeleted(deleted)
 	{
 	}
 	~Page() override { *fDeleted = true; }
@@ -30,8 +31,8 @@ private:
 // Three tabs "One", "Two" and "Three" over pages of their own colour.
 class ThreeTabs {
 public:
-	explicit ThreeTabs(BRect frame)
-		: tabView(new BTabView(frame, "tabs", B_WIDTH_FROM_LABEL))
+	explicit ThreeTabs(BRect frame) :
+		tabView(new BTabView(frame, "tabs", B_WIDTH_FROM_LABEL))
 	{
 		const char* labels[] = {"One", "Two", "Three"};
 		const rgb_color colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};

@@ -307,8 +307,8 @@ class TextViewInput : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		fText = new BTextView(BRect(10, 10, 289, 89), "text", BRect(0, 0, 279, 79),
-			B_FOLLOW_NONE, B_WILL_DRAW);
+		fText = new BTextView(
+			BRect(10, 10, 289, 89), "text", BRect(0, 0, 279, 79), B_FOLLOW_NONE, B_WILL_DRAW);
 		fText->Insert("caf\xC3\xA9 au lait");
 		BWindow* window = fWindow.window();
 		window->Lock();

@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewFontMask,
 		FontMask{"family_and_style", B_FONT_FAMILY_AND_STYLE, "DejaVu Sans Mono", "Bold", 12,
 			B_BOLD_FACE},
 		FontMask{"face", B_FONT_FACE, "DejaVu Sans", "Bold", 12, B_BOLD_FACE},
-		FontMask{"size_and_face", B_FONT_SIZE | B_FONT_FACE, "DejaVu Sans", "Bold", 30,
-			B_BOLD_FACE},
+		FontMask{
+			"size_and_face", B_FONT_SIZE | B_FONT_FACE, "DejaVu Sans", "Bold", 30, B_BOLD_FACE},
 		FontMask{"shear_only", B_FONT_SHEAR, "DejaVu Sans", "Book", 12, B_REGULAR_FACE}),
 	[](const testing::TestParamInfo<FontMask>& param) { return std::string(param.param.what); });
 

@@ -19,11 +19,14 @@ public:
 		std::filesystem::path output;         // standard output and error; empty: /dev/null
 		std::optional<uid_t> user;            // run as this user (and its group), from root
 		std::optional<gid_t> group;
-		int keepFd = -1;                      // a descriptor the program inherits as fd 3
+		int keepFd = -1; // a descriptor the program inherits as fd 3
 	};
 
 	ChildProcess(const std::vector<std::string>& argv, const Options& options);
-	explicit ChildProcess(const std::vector<std::string>& argv) : ChildProcess(argv, Options{}) {}
+	explicit ChildProcess(const std::vector<std::string>& argv) :
+		ChildProcess(argv, Options{})
+	{
+	}
 	~ChildProcess();
 	ChildProcess(const ChildProcess&) = delete;
 	ChildProcess& operator=(const ChildProcess&) = delete;

@@ -18,8 +18,8 @@ constexpr int kHeight = 48;
 Window
 makeWindow(Display* display)
 {
-	const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16,
-		0, 0, 0);
+	const Window window
+		= XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
 	XSync(display, False);
 	return window;
 }
@@ -27,8 +27,8 @@ makeWindow(Display* display)
 void
 setScreenshotProperty(Display* display, Window window, Atom type, int format, long value)
 {
-	XChangeProperty(display, window, XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False),
-		type, format, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+	XChangeProperty(display, window, XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False), type,
+		format, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
 	XSync(display, False);
 }
 

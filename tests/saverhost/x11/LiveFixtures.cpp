@@ -19,14 +19,14 @@ startSaverhost(const XvfbServer& server, const std::filesystem::path& folder,
 }
 
 Window
-makeTestWindow(Display* display, int x, int y, int width, int height, bool map,
-	unsigned long background)
+makeTestWindow(
+	Display* display, int x, int y, int width, int height, bool map, unsigned long background)
 {
 	XSetWindowAttributes attributes = {};
 	attributes.override_redirect = True;
 	attributes.background_pixel = background;
-	const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y,
-		unsigned(width), unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+	const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width),
+		unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
 		CWOverrideRedirect | CWBackPixel, &attributes);
 	if (map)
 		mapAndWait(display, window);

@@ -26,14 +26,14 @@ void mapAndWait(Display* display, Window window);
 
 // Waits until some client has asked for all of mask's events on the window: a sign that the
 // host program has taken the window over.
-bool waitForEventMask(Display* display, Window window, long mask,
-	std::chrono::milliseconds timeout);
+bool waitForEventMask(
+	Display* display, Window window, long mask, std::chrono::milliseconds timeout);
 
 // The top-level windows of the screen that are mapped now.
 std::vector<Window> mappedTopLevelWindows(Display* display);
 // Waits until a mapped top-level window of that size appears; None when none does.
-Window waitForTopLevelWindow(Display* display, int width, int height,
-	std::chrono::milliseconds timeout);
+Window waitForTopLevelWindow(
+	Display* display, int width, int height, std::chrono::milliseconds timeout);
 
 // Asks a window to close as a window manager does.
 void sendDeleteWindow(Display* display, Window window);

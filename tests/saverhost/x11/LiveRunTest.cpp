@@ -53,8 +53,9 @@ scaledFrameIndexOf(const Picture& shot, const std::vector<Picture>& frames)
 		bool same = true;
 		for (int y = 0; y < shot.Height() && same; y++)
 			for (int x = 0; x < shot.Width() && same; x++)
-				same = ((shot.At(x, y) ^ frame.At(x * frame.Width() / shot.Width(),
-											 y * frame.Height() / shot.Height()))
+				same = ((shot.At(x, y)
+							^ frame.At(x * frame.Width() / shot.Width(),
+								y * frame.Height() / shot.Height()))
 						   & 0xffffff)
 					== 0;
 		if (same)
@@ -88,8 +89,8 @@ TEST(LiveRun, TheFirstFrameShowsTheDesktopThroughTheTunnelAsTheHeadlessRunComput
 			// The window appears only once the program has taken it over, after its grab.
 			showOnRoot(display, desktop);
 			window = makeTestWindow(display, 0, 0, kWidth, kHeight, false);
-			saverhost = startSaverhost(server, folder.Path(),
-				{"run", "--window-id", hexId(window), "--frames", "1"});
+			saverhost = startSaverhost(
+				server, folder.Path(), {"run", "--window-id", hexId(window), "--frames", "1"});
 			ASSERT_TRUE(waitForEventMask(display, window, kAdoptedEvents, 5s)) << logOf(folder);
 			mapAndWait(display, window);
 		} else {
@@ -97,8 +98,8 @@ TEST(LiveRun, TheFirstFrameShowsTheDesktopThroughTheTunnelAsTheHeadlessRunComput
 			showOnRoot(display, Picture(kWidth, kHeight, 0x000000));
 			window = makeTestWindow(display, 0, 0, kWidth, kHeight, true, 0);
 			setScreenshot(display, window, makePixmap(display, desktop));
-			saverhost = startSaverhost(server, folder.Path(),
-				{"run", "--window-id", hexId(window), "--frames", "1"});
+			saverhost = startSaverhost(
+				server, folder.Path(), {"run", "--window-id", hexId(window), "--frames", "1"});
 		}
 		ASSERT_EQ(exitCodeWithin(*saverhost, 10s), 0) << logOf(folder);
 		EXPECT_TRUE(samePixels(capture(display, window, kWidth, kHeight), frames[0]));
@@ -118,11 +119,11 @@ TEST(LiveRun, CoversTheScreenWithFramesAtTheTickUntilAKeyIsPressed)
 	ASSERT_TRUE(waitForFrame(display, server.Root(), frames, 5s))
 		<< "the screen never showed a frame of the headless run; " << logOf(folder);
 	const auto firstAsked = std::chrono::steady_clock::now();
-	const std::optional<int> first =
-		frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
+	const std::optional<int> first
+		= frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
 	std::this_thread::sleep_for(500ms);
-	const std::optional<int> second =
-		frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
+	const std::optional<int> second
+		= frameIndexOf(capture(display, server.Root(), kWidth, kHeight), frames);
 	const auto secondTaken = std::chrono::steady_clock::now();
 	ASSERT_TRUE(first && second) << "a shot showed no frame of the headless run";
 
@@ -173,8 +174,8 @@ TEST(LiveRun, AnOrdinaryWindowShowsTheWholeScreenScaledToIt)
 	const Picture desktop = testDesktop(kWidth, kHeight);
 	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 300);
 	showOnRoot(display, desktop);
-	std::unique_ptr<ChildProcess> saverhost =
-		startSaverhost(server, folder.Path(), {"run", "--window"});
+	std::unique_ptr<ChildProcess> saverhost
+		= startSaverhost(server, folder.Path(), {"run", "--window"});
 
 	// Half the screen's size by default; the view inside still covers the whole screen.
 	const Window window = waitForTopLevelWindow(display, kWidth / 2, kHeight / 2, 5s);
@@ -223,8 +224,8 @@ TEST(LiveRun, AHandedWindowsRunEndsCleanlyOnSigtermOrWhenTheWindowGoes)
 		std::vector<std::string> environment;
 		if (c.daemonVariable)
 			environment.push_back("XSCREENSAVER_WINDOW=" + hexId(window));
-		std::unique_ptr<ChildProcess> saverhost =
-			startSaverhost(server, folder.Path(), args, environment);
+		std::unique_ptr<ChildProcess> saverhost
+			= startSaverhost(server, folder.Path(), args, environment);
 
 		bool drawn = false;
 		for (auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -272,8 +273,8 @@ TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 		const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 300);
 		showOnRoot(display, desktop);
 		const Window window = makeTestWindow(display, 0, 0, kWidth, kHeight, false);
-		std::unique_ptr<ChildProcess> saverhost =
-			startSaverhost(server, folder.Path(), {"--window-id", hexId(window)});
+		std::unique_ptr<ChildProcess> saverhost
+			= startSaverhost(server, folder.Path(), {"--window-id", hexId(window)});
 		ASSERT_TRUE(waitForEventMask(display, window, kAdoptedEvents, 5s)) << logOf(folder);
 		mapAndWait(display, window);
 		const std::optional<int> before = waitForFrame(display, window, frames, 5s);
@@ -310,8 +311,8 @@ TEST(LiveRun, FpsShowsTheFrameRateAndLoadOverTheFrames)
 	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 300);
 	showOnRoot(display, desktop);
 	const Window window = makeTestWindow(display, 0, 0, kWidth, kHeight, false);
-	std::unique_ptr<ChildProcess> saverhost =
-		startSaverhost(server, folder.Path(), {"-window-id", hexId(window), "-fps"});
+	std::unique_ptr<ChildProcess> saverhost
+		= startSaverhost(server, folder.Path(), {"-window-id", hexId(window), "-fps"});
 	ASSERT_TRUE(waitForEventMask(display, window, kAdoptedEvents, 5s)) << logOf(folder);
 	mapAndWait(display, window);
 	std::this_thread::sleep_for(300ms);
@@ -355,8 +356,7 @@ TEST(LivePreview, TheWindowShowsThePreviewAsTheHeadlessPreviewDrawsIt)
 	const Picture expected = saverhost::readPicture(folder / "preview.png");
 
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"preview"});
-	const Window window =
-		waitForTopLevelWindow(display, expected.Width(), expected.Height(), 5s);
+	const Window window = waitForTopLevelWindow(display, expected.Width(), expected.Height(), 5s);
 	ASSERT_NE(window, Window(None)) << logOf(folder);
 	Picture shot;
 	const std::optional<int> shown = waitForFrame(display, window, {expected}, 3s, &shot);

@@ -25,8 +25,8 @@ headlessPage(const TempFolder& folder, const std::string& page)
 	ChildProcess::Options options;
 	options.unset = {"DISPLAY"};
 	options.environment = {"XDG_CONFIG_HOME=" + (folder / "headless-config").string()};
-	ChildProcess program({saverhostProgram().string(), "--quiet", "config", "--tab", page,
-							 "--out", file.string()},
+	ChildProcess program(
+		{saverhostProgram().string(), "--quiet", "config", "--tab", page, "--out", file.string()},
 		options);
 	const std::optional<int> status = program.Wait(10s);
 	if (!status || exitCodeOf(*status) != 0)
@@ -65,10 +65,10 @@ TEST(LivePanel, TheSliderAndTabsAnswerTheMouseAndKeysAndTheSpeedIsStoredOnClosin
 	const Picture configPage = headlessPage(folder, "Config");
 	const Picture creditsPage = headlessPage(folder, "Credits");
 
-	std::unique_ptr<ChildProcess> saverhost =
-		startSaverhost(server, folder.Path(), {"config", "--tab", "Config"});
-	const Window window =
-		waitForTopLevelWindow(display, configPage.Width(), configPage.Height(), 5s);
+	std::unique_ptr<ChildProcess> saverhost
+		= startSaverhost(server, folder.Path(), {"config", "--tab", "Config"});
+	const Window window
+		= waitForTopLevelWindow(display, configPage.Width(), configPage.Height(), 5s);
 	ASSERT_NE(window, Window(None)) << textOf(folder / "saverhost.log");
 	ASSERT_TRUE(waitForFrame(display, window, {configPage}, 3s))
 		<< "the window does not show the panel's Config page as the headless panel draws it";
@@ -109,8 +109,8 @@ TEST(LivePanel, TheSliderAndTabsAnswerTheMouseAndKeysAndTheSpeedIsStoredOnClosin
 
 	// The fill grows with the value: the window no longer shows the page as it opened.
 	std::this_thread::sleep_for(200ms);
-	EXPECT_GT(differingPixels(capture(display, window, configPage.Width(), configPage.Height()),
-				  configPage),
+	EXPECT_GT(differingPixels(
+				  capture(display, window, configPage.Width(), configPage.Height()), configPage),
 		0);
 
 	// A click on the first tab shows the Credits page, exactly as the headless panel draws it.

@@ -37,8 +37,8 @@ makePixmap(Display* display, const Picture& picture)
 	XImage* image = XCreateImage(display, DefaultVisual(display, screen),
 		unsigned(DefaultDepth(display, screen)), ZPixmap, 0, nullptr, unsigned(picture.Width()),
 		unsigned(picture.Height()), 32, 0);
-	image->data = static_cast<char*>(
-		std::malloc(size_t(image->bytes_per_line) * size_t(picture.Height())));
+	image->data
+		= static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(picture.Height())));
 	for (int y = 0; y < picture.Height(); y++)
 		for (int x = 0; x < picture.Width(); x++)
 			XPutPixel(image, x, y, picture.At(x, y) & 0xffffff);
@@ -66,8 +66,8 @@ showOnRoot(Display* display, const Picture& picture)
 Picture
 capture(Display* display, Drawable drawable, int width, int height)
 {
-	XImage* image = XGetImage(display, drawable, 0, 0, unsigned(width), unsigned(height),
-		AllPlanes, ZPixmap);
+	XImage* image
+		= XGetImage(display, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
 	if (image == nullptr)
 		throw std::runtime_error("cannot read the drawable's pixels");
 	Picture shot(width, height);
@@ -139,10 +139,10 @@ headlessFrames(const std::filesystem::path& folder, const Picture& desktop, int 
 	const std::filesystem::path desktopFile = folder / "headless-desktop.png";
 	const std::filesystem::path framesDir = folder / "headless-frames";
 	saverhost::writePng(desktopFile, desktop.Frame());
-	std::vector<std::string> argv = {saverhostProgram().string(), "--quiet", "run", "--screen",
-		desktopFile.string(), "--size",
-		std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()), "--frames",
-		std::to_string(count), "--frames-dir", framesDir.string()};
+	std::vector<std::string> argv
+		= {saverhostProgram().string(), "--quiet", "run", "--screen", desktopFile.string(),
+			"--size", std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()),
+			"--frames", std::to_string(count), "--frames-dir", framesDir.string()};
 	argv.insert(argv.end(), extra.begin(), extra.end());
 	ChildProcess::Options options;
 	options.unset = {"DISPLAY"};

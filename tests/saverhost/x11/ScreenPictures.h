@@ -29,8 +29,8 @@ bool samePixels(const saverhost::Picture& a, const saverhost::Picture& b);
 long differingPixels(const saverhost::Picture& a, const saverhost::Picture& b);
 
 // The index of the first frame that the shot equals.
-std::optional<int> frameIndexOf(const saverhost::Picture& shot,
-	const std::vector<saverhost::Picture>& frames);
+std::optional<int> frameIndexOf(
+	const saverhost::Picture& shot, const std::vector<saverhost::Picture>& frames);
 
 // Captures the drawable until it shows one of the frames; that frame's index, or nothing
 // when it does not within timeout. last receives the final capture.

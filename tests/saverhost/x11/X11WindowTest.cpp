@@ -27,8 +27,8 @@ makeMappedWindow(Display* display, int x, int y, int width, int height, bool ove
 	XSetWindowAttributes attributes = {};
 	attributes.override_redirect = overrideRedirect;
 	attributes.background_pixel = 0x808080;
-	const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y,
-		unsigned(width), unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+	const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width),
+		unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
 		CWOverrideRedirect | CWBackPixel, &attributes);
 	XSelectInput(display, window, StructureNotifyMask);
 	XMapWindow(display, window);
@@ -54,8 +54,9 @@ showsScaled(const Picture& shot, const Picture& frame)
 {
 	for (int y = 0; y < shot.Height(); y++)
 		for (int x = 0; x < shot.Width(); x++)
-			if ((shot.At(x, y) ^ frame.At(x * frame.Width() / shot.Width(),
-									  y * frame.Height() / shot.Height()))
+			if ((shot.At(x, y)
+					^ frame.At(
+						x * frame.Width() / shot.Width(), y * frame.Height() / shot.Height()))
 				& 0xffffff)
 				return false;
 	return true;

@@ -13,9 +13,9 @@ namespace {
 struct LayoutCase {
 	const char* name;
 	XPixelLayout layout;
-	uint32_t rgb;                 // B_RGB32 colour
-	std::vector<uint8_t> bytes;   // the one X pixel that shows it
-	uint32_t decoded;             // what those bytes read back as
+	uint32_t rgb;               // B_RGB32 colour
+	std::vector<uint8_t> bytes; // the one X pixel that shows it
+	uint32_t decoded;           // what those bytes read back as
 };
 
 const XPixelLayout kRgb888Lsb32{32, false, 0xff0000, 0x00ff00, 0x0000ff};
@@ -61,8 +61,8 @@ TEST_P(XPixelLayouts, EncodeWritesTheBytesAndDecodeReadsThemBack)
 	XPixelEncoder encoder(c.layout);
 	std::vector<uint8_t> written(c.bytes.size() + 2, 0xee);
 	encoder.Encode(RgbFrame{1, 1, 4, source}, written.data(), c.bytes.size(), 1, 1);
-	EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + long(c.bytes.size())),
-		c.bytes);
+	EXPECT_EQ(
+		std::vector<uint8_t>(written.begin(), written.begin() + long(c.bytes.size())), c.bytes);
 	EXPECT_EQ(written[c.bytes.size()], 0xee) << "wrote past the pixel";
 
 	const XPixelDecoder decoder(c.layout);
@@ -103,11 +103,8 @@ TEST(XPixelEncoder, ScalesUpByRepeatingAndDownByPickingTheNearestPixel)
 	// Twice the size: every source pixel becomes a 2 x 2 block.
 	std::vector<uint32_t> large(8 * 4);
 	encoder.Encode(source, reinterpret_cast<uint8_t*>(large.data()), 8 * 4, 8, 4);
-	const std::vector<uint32_t> expectedLarge = {
-		1, 1, 2, 2, 3, 3, 4, 4,
-		1, 1, 2, 2, 3, 3, 4, 4,
-		5, 5, 6, 6, 7, 7, 8, 8,
-		5, 5, 6, 6, 7, 7, 8, 8};
+	const std::vector<uint32_t> expectedLarge = {1, 1, 2, 2, 3, 3, 4, 4, 1, 1, 2, 2, 3, 3, 4, 4, 5,
+		5, 6, 6, 7, 7, 8, 8, 5, 5, 6, 6, 7, 7, 8, 8};
 	EXPECT_EQ(large, expectedLarge);
 
 	// Half the width, the same height: columns 0 and 2 of each row.
@@ -129,7 +126,7 @@ TEST(XPixelEncoder, ScalesInEveryLayoutAlike)
 	XPixelEncoder encoder(kRgb565Lsb);
 	std::vector<uint8_t> row(6 * 2);
 	encoder.Encode(source, row.data(), row.size(), 6, 1);
-	const std::vector<uint8_t> expected = {
-		0x00, 0xf8, 0x00, 0xf8, 0xe0, 0x07, 0xe0, 0x07, 0x1f, 0x00, 0x1f, 0x00};
+	const std::vector<uint8_t> expected
+		= {0x00, 0xf8, 0x00, 0xf8, 0xe0, 0x07, 0xe0, 0x07, 0x1f, 0x00, 0x1f, 0x00};
 	EXPECT_EQ(row, expected);
 }

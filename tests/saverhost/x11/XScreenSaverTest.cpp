@@ -96,12 +96,11 @@ gone(pid_t pid, std::chrono::milliseconds timeout)
 
 class Daemon {
 public:
-	Daemon(const XvfbServer& server, const TempFolder& folder, const Account& account)
-		:
+	Daemon(const XvfbServer& server, const TempFolder& folder, const Account& account) :
 		fAccount(account)
 	{
-		fOptions.environment = {server.Environment(), "HOME=" + (folder / "home").string(),
-			"PATH=/usr/bin:/bin"};
+		fOptions.environment
+			= {server.Environment(), "HOME=" + (folder / "home").string(), "PATH=/usr/bin:/bin"};
 		fOptions.unset = {"XDG_CONFIG_HOME", "XSCREENSAVER_WINDOW", "XAUTHORITY"};
 		if (account.switchTo) {
 			fOptions.user = account.user;
@@ -181,9 +180,8 @@ TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
 	Daemon daemon(server, folder, account);
 	if (!daemon.WaitUntilReady(10s)) {
 		const std::optional<int> code = daemon.ExitCode();
-		FAIL() << (code && *code == 127
-					  ? "xscreensaver is not installed: run scripts/deps.sh x11"
-					  : "the daemon did not start; " + daemon.Log());
+		FAIL() << (code && *code == 127 ? "xscreensaver is not installed: run scripts/deps.sh x11"
+										: "the daemon did not start; " + daemon.Log());
 	}
 	ASSERT_EQ(daemon.Command("-activate", 5s), 0) << daemon.Log();
 
@@ -192,8 +190,7 @@ TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
 	Picture shot;
 	const std::optional<int> index = waitForFrame(display, server.Root(), frames, 8s, &shot);
 	ASSERT_TRUE(index) << "the screen shows no frame of the headless run; " << daemon.Log();
-	const std::vector<pid_t> programs =
-		programsOnDisplay(saverhostProgram(), server.Name());
+	const std::vector<pid_t> programs = programsOnDisplay(saverhostProgram(), server.Name());
 	ASSERT_EQ(programs.size(), 1u) << daemon.Log();
 
 	// Unblanking stops the program with SIGTERM; it ends and the desktop is back.

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-XvfbServer::XvfbServer(int width, int height, int depth)
-	:
+XvfbServer::XvfbServer(int width, int height, int depth) :
 	fWidth(width),
 	fHeight(height)
 {
@@ -18,11 +17,13 @@ XvfbServer::XvfbServer(int width, int height, int depth)
 		throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
 	ChildProcess::Options options;
 	options.keepFd = pipeEnds[1];
-	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x"
-		+ std::to_string(depth);
+	const std::string screen
+		= std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
 	// -displayfd: the server picks a free display and writes its number on fd 3 when ready.
-	fServer = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "3",
-		"-screen", "0", screen, "-nolisten", "tcp", "-ac", "-noreset"}, options);
+	fServer = std::make_unique<ChildProcess>(
+		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
+			"tcp", "-ac", "-noreset"},
+		options);
 	close(pipeEnds[1]);
 
 	std::string number;

@@ -36,8 +36,8 @@ public:
 	// Each Find succeeds only for a field of the requested type (B_ANY_TYPE matches any) that has
 	// a value at the index: B_NAME_NOT_FOUND, B_BAD_TYPE or B_BAD_INDEX otherwise, and then leaves
 	// the output alone.
-	status_t FindData(const char* name, type_code type, int32 index, const void** data,
-		ssize_t* numBytes) const;
+	status_t FindData(
+		const char* name, type_code type, int32 index, const void** data, ssize_t* numBytes) const;
 	status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
 	status_t FindBool(const char* name, bool* value) const;
 	status_t FindBool(const char* name, int32 index, bool* value) const;

@@ -10,8 +10,8 @@ class BView;
 class BBitmap {
 public:
 	// When the pixel memory cannot be had, Bits() is NULL and InitCheck() says why.
-	BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
-		bool needsContiguous = false);
+	BBitmap(
+		BRect bounds, color_space space, bool acceptsViews = false, bool needsContiguous = false);
 	virtual ~BBitmap();
 
 	status_t InitCheck() const;

@@ -10,8 +10,16 @@ public:
 	float x;
 	float y;
 
-	BPoint() : x(0), y(0) {}
-	BPoint(float x_, float y_) : x(x_), y(y_) {}
+	BPoint() :
+		x(0),
+		y(0)
+	{
+	}
+	BPoint(float x_, float y_) :
+		x(x_),
+		y(y_)
+	{
+	}
 
 	void Set(float x_, float y_)
 	{

@@ -14,10 +14,7 @@ enum hash_mark_location {
 	B_HASH_MARKS_BOTH = 3
 };
 
-enum thumb_style {
-	B_BLOCK_THUMB,
-	B_TRIANGLE_THUMB
-};
+enum thumb_style { B_BLOCK_THUMB, B_TRIANGLE_THUMB };
 
 class BSlider : public BControl {
 public:

@@ -8,17 +8,9 @@
 
 class BTabView;
 
-enum button_width {
-	B_WIDTH_AS_USUAL,
-	B_WIDTH_FROM_WIDEST,
-	B_WIDTH_FROM_LABEL
-};
+enum button_width { B_WIDTH_AS_USUAL, B_WIDTH_FROM_WIDEST, B_WIDTH_FROM_LABEL };
 
-enum tab_position {
-	B_TAB_FIRST = 999,
-	B_TAB_FRONT,
-	B_TAB_ANY
-};
+enum tab_position { B_TAB_FIRST = 999, B_TAB_FRONT, B_TAB_ANY };
 
 // One tab: a label and a page view. Once added, the page belongs to the tab view's container.
 class BTab {
@@ -61,8 +53,8 @@ class BTabView : public BView {
 public:
 	BTabView(BRect frame, const char* name, button_width width = B_WIDTH_AS_USUAL,
 		uint32 resizingMode = B_FOLLOW_ALL,
-		uint32 flags = B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS
-			| B_NAVIGABLE);
+		uint32 flags
+		= B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS | B_NAVIGABLE);
 	// Deletes the tabs; the pages go with the container, a child like any other.
 	virtual ~BTabView();
 

@@ -67,8 +67,8 @@ public:
 	// With a selection in stylable text, styles the selection; otherwise sets the style of the
 	// text inserted next (and, in text that is not stylable, of all the text). The mode picks
 	// what of the font applies; a NULL font or colour leaves that part alone.
-	void SetFontAndColor(const BFont* font, uint32 mode = B_FONT_ALL,
-		const rgb_color* color = NULL);
+	void SetFontAndColor(
+		const BFont* font, uint32 mode = B_FONT_ALL, const rgb_color* color = NULL);
 	void SetFontAndColor(int32 startOffset, int32 endOffset, const BFont* font,
 		uint32 mode = B_FONT_ALL, const rgb_color* color = NULL);
 	void GetFontAndColor(int32 offset, BFont* font, rgb_color* color = NULL) const;

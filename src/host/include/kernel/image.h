@@ -12,12 +12,7 @@
 
 typedef int32 image_id;
 
-typedef enum {
-	B_APP_IMAGE = 1,
-	B_LIBRARY_IMAGE,
-	B_ADD_ON_IMAGE,
-	B_SYSTEM_IMAGE
-} image_type;
+typedef enum { B_APP_IMAGE = 1, B_LIBRARY_IMAGE, B_ADD_ON_IMAGE, B_SYSTEM_IMAGE } image_type;
 
 typedef struct {
 	image_id id;

@@ -16,9 +16,10 @@ public:
 	void Unset();
 
 	// Attributes. Reads return the number of bytes read or a negative error.
-	ssize_t ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t length) const;
-	ssize_t WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
-		size_t length);
+	ssize_t ReadAttr(
+		const char* name, type_code type, off_t offset, void* buffer, size_t length) const;
+	ssize_t WriteAttr(
+		const char* name, type_code type, off_t offset, const void* buffer, size_t length);
 	status_t RemoveAttr(const char* name);
 
 	// The node's path, or NULL before a successful SetTo.

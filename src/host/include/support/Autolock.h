@@ -7,9 +7,22 @@
 
 class BAutolock {
 public:
-	explicit BAutolock(BLocker* locker) : fLocker(locker), fLooper(NULL) { fLocked = fLocker->Lock(); }
-	explicit BAutolock(BLocker& locker) : BAutolock(&locker) {}
-	explicit BAutolock(BLooper* looper) : fLocker(NULL), fLooper(looper) { fLocked = fLooper->Lock(); }
+	explicit BAutolock(BLocker* locker) :
+		fLocker(locker),
+		fLooper(NULL)
+	{
+		fLocked = fLocker->Lock();
+	}
+	explicit BAutolock(BLocker& locker) :
+		BAutolock(&locker)
+	{
+	}
+	explicit BAutolock(BLooper* looper) :
+		fLocker(NULL),
+		fLooper(looper)
+	{
+		fLocked = fLooper->Lock();
+	}
 	~BAutolock()
 	{
 		if (!fLocked)

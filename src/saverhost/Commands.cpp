@@ -3,6 +3,7 @@
 #include "AddOnImage.h"
 #include "BuiltInDesktop.h"
 #include "Failure.h"
+#include "FilePresenter.h"
 #include "FrameSink.h"
 #include "HostView.h"
 #include "MainScreen.h"
@@ -174,12 +175,15 @@ runFull(const Options& options)
 	BScreenSaver& saver = session.CreateSaver(state);
 
 	FrameSinks sinks;
-	if (live)
-		sinks.Add(live->SaverOutput());
 	if (!options.framesDir.empty())
 		sinks.Add(std::make_unique<PngFolderSink>(options.framesDir));
 	if (!options.out.empty())
 		sinks.Add(std::make_unique<WebPAnimationSink>(options.out));
+
+	SystemClock clock;
+	FilePresenter files(sinks, clock);
+	const std::unique_ptr<Presenter> window = live ? live->SaverOutput() : nullptr;
+	Presenter& output = window ? *window : files;
 
 	// The view of a full run covers the main screen.
 	HostView view(screen.Width(), screen.Height(), "saverhost run");
@@ -188,16 +192,14 @@ runFull(const Options& options)
 		// A run on the display lasts until it is ended, a frame per tick.
 		const int32 frames = live ? live->Frames() : options.frames;
 		ProgressBar progress("Drawing", frames, ProgressBar::Wanted(options.quiet) && !live);
-		SystemClock systemClock;
-		PacerClock& clock = live ? live->Clock() : systemClock;
 		SaverRunner runner(clock, signalQuitRequest());
 		report
-			= runner.Run(saver, view, {false, frames, options.realtime || live}, sinks, &progress);
+			= runner.Run(saver, view, {false, frames, options.realtime || live}, output, &progress);
 	}
 	if (!report.Started())
 		throw Failure(refusal(session.Image(), "to start", report.startStatus));
 	// The frames are encoded as they come; what is left is quick.
-	sinks.Finish();
+	output.Finish();
 
 	const BMessage saved = session.SaverState();
 	session.DeleteSaver();
@@ -225,16 +227,16 @@ runPreview(const Options& options)
 	HostView view(options.size.width, options.size.height, "saverhost preview");
 	LastFrameSink last;
 	RunReport report;
+	SystemClock clock;
+	SaverRunner runner(clock, signalQuitRequest());
 	if (live) {
 		// In its window the preview goes on at its tick until the window is closed.
-		const std::unique_ptr<FrameSink> window
+		const std::unique_ptr<Presenter> window
 			= live->PreviewOutput(options.size.width, options.size.height);
-		SaverRunner runner(live->Clock(), signalQuitRequest());
 		report = runner.Run(saver, view, {true, live->Frames(), true}, *window);
 	} else {
-		SystemClock clock;
-		SaverRunner runner(clock, signalQuitRequest());
-		report = runner.Run(saver, view, {true, 1, false}, last);
+		FilePresenter file(last, clock);
+		report = runner.Run(saver, view, {true, 1, false}, file);
 	}
 	session.DeleteSaver();
 

@@ -10,9 +10,8 @@
 
 namespace saverhost {
 
-// Where the frames of a run go: a folder of pictures, an animation file, and later a window or
-// a real screen. The runner hands every frame over as soon as Draw has returned and knows
-// nothing else of where it ends up.
+// A file output of a run: a folder of pictures or an animation. A FilePresenter hands it every
+// frame as soon as Draw has returned.
 class FrameSink {
 public:
 	virtual ~FrameSink() = default;

@@ -48,7 +48,7 @@ SaverRunner::SaverRunner(PacerClock& clock, const QuitRequest& quit) :
 }
 
 RunReport
-SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, FrameSink& sink,
+SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Presenter& presenter,
 	ProgressBar* progress)
 {
 	RunReport report;
@@ -62,27 +62,31 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Frame
 
 	TickPacer pacer(fClock, fQuit);
 	pacer.Start();
-	const bigtime_t start = fClock.Now();
+	bigtime_t start = fClock.Now();
 	for (int32 frame = 0; frame < plan.frames; frame++) {
-		if (fQuit.Requested()) {
+		// The tick is asked for anew before every frame: a saver may change it as it runs.
+		const bigtime_t tick = plan.paced && frame > 0 ? saver.TickSize() : 0;
+		const PresenterAnswer answer = pacer.WaitForNextTick(tick, presenter);
+		if (answer.kind == PresenterAnswer::Kind::Restart) {
+			report.restartAt = answer.size;
+			break;
+		}
+		if (answer.kind != PresenterAnswer::Kind::Go) {
 			report.quitEarly = true;
 			break;
 		}
+		if (frame == 0)
+			start = fClock.Now();
 		{
 			BAutolock lock(view.Window());
 			const bigtime_t before = fClock.Now();
 			saver.Draw(view.View(), frame);
 			report.drawTime += fClock.Now() - before;
 			report.framesDrawn++;
-			sink.Frame(view.Pixels(), frame, saver.TickSize());
+			presenter.Present(view.Pixels(), frame, saver.TickSize());
 		}
 		if (progress != nullptr)
 			progress->Update(frame + 1);
-		// The tick is asked for anew after every frame: a saver may change it as it runs.
-		if (plan.paced && frame + 1 < plan.frames && !pacer.WaitForNextTick(saver.TickSize())) {
-			report.quitEarly = true;
-			break;
-		}
 	}
 	report.elapsed = fClock.Now() - start;
 	return report;

@@ -1,13 +1,15 @@
 #ifndef SAVERHOST_SAVER_RUNNER_H
 #define SAVERHOST_SAVER_RUNNER_H
 
-#include "FrameSink.h"
 #include "HostView.h"
+#include "Presenter.h"
 #include "ProgressBar.h"
 #include "QuitRequest.h"
 #include "TickPacer.h"
 
 #include <ScreenSaver.h>
+
+#include <optional>
 
 namespace saverhost {
 
@@ -24,6 +26,8 @@ struct RunReport {
 	bigtime_t elapsed = 0;  // from the first Draw to the end of the last frame
 	bigtime_t drawTime = 0; // inside Draw only
 	bool quitEarly = false;
+	// The presenter asked to run again at this size; the caller does so with a new view.
+	std::optional<RunSize> restartAt;
 
 	bool Started() const { return startStatus == B_OK; }
 	double FramesPerSecond() const;
@@ -31,13 +35,16 @@ struct RunReport {
 };
 
 // Drives one run of a saver in a host view: StartSaver, then Draw with frames counting from 0,
-// each frame handed to the sink, then StopSaver, which comes even after a refused start so that
-// whatever the saver prepared is released.
+// each frame handed to the presenter, then StopSaver, which comes even after a refused start so
+// that whatever the saver prepared is released. Before every frame the runner asks the presenter
+// (through the pacer) whether and when to go on; it ends early on a quit request, on the
+// presenter's End, and on its Restart, which the report hands on. The runner keeps no state
+// between runs: a run on several monitors has one per monitor.
 class SaverRunner {
 public:
 	SaverRunner(PacerClock& clock, const QuitRequest& quit);
 
-	RunReport Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, FrameSink& sink,
+	RunReport Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Presenter& presenter,
 		ProgressBar* progress = nullptr);
 
 private:

@@ -34,24 +34,36 @@ TickPacer::Start()
 	fLastTick = fClock.Now();
 }
 
-bool
-TickPacer::WaitForNextTick(bigtime_t tickSize)
+PresenterAnswer
+TickPacer::WaitForNextTick(bigtime_t tickSize, Presenter& presenter)
 {
 	tickSize = std::max<bigtime_t>(tickSize, 0);
 	// A tick so long that it overflows is simply a wait until the quit request.
 	bigtime_t due = tickSize > INT64_MAX - fLastTick ? INT64_MAX : fLastTick + tickSize;
 	if (fClock.Now() - due > tickSize)
 		due = fClock.Now();
+	bool held = false;
 	for (;;) {
 		if (fQuit.Requested())
-			return false;
-		const bigtime_t remaining = due - fClock.Now();
-		if (remaining <= 0)
+			return PresenterAnswer::End();
+		const bigtime_t remaining = std::max<bigtime_t>(due - fClock.Now(), 0);
+		const PresenterAnswer answer
+			= presenter.Wait(held ? kMaxSleepSlice : std::min(remaining, kMaxSleepSlice));
+		switch (answer.kind) {
+			case PresenterAnswer::Kind::Go:
+				held = false;
+				break;
+			case PresenterAnswer::Kind::Hold:
+				held = true;
+				continue;
+			default:
+				return answer;
+		}
+		if (fClock.Now() >= due)
 			break;
-		fClock.Sleep(std::min(remaining, kMaxSleepSlice));
 	}
 	fLastTick = due;
-	return true;
+	return PresenterAnswer::Go();
 }
 
 } // namespace saverhost

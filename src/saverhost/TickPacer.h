@@ -1,13 +1,14 @@
 #ifndef SAVERHOST_TICK_PACER_H
 #define SAVERHOST_TICK_PACER_H
 
+#include "Presenter.h"
 #include "QuitRequest.h"
 
 #include <SupportDefs.h>
 
 namespace saverhost {
 
-// The longest single sleep: a quit request is answered within this, whatever the tick.
+// The longest single wait: a quit request is answered within this, whatever the tick.
 inline constexpr bigtime_t kMaxSleepSlice = 50000;
 
 // Time as the pacer sees it, in microseconds; tests give it a clock of their own.
@@ -26,17 +27,20 @@ public:
 };
 
 // Keeps the frames of a run one tick apart, as the platform's runner does: the tick is given
-// anew after every frame, since a saver may change it while it runs.
+// anew before every frame, since a saver may change it while it runs. The waiting itself is the
+// presenter's, so that a display spends it on its events.
 class TickPacer {
 public:
 	TickPacer(PacerClock& clock, const QuitRequest& quit);
 
 	// The time of the first frame; the ticks count from here.
 	void Start();
-	// Sleeps in slices of at most kMaxSleepSlice until tickSize has passed since the previous
-	// tick. False as soon as a quit is requested. A run that has fallen more than a whole tick
-	// behind starts its schedule again from now instead of hurrying to catch up.
-	bool WaitForNextTick(bigtime_t tickSize);
+	// Asks the presenter to wait, in slices of at most kMaxSleepSlice, until tickSize has passed
+	// since the previous tick, and answers Go then. Any other answer of the presenter but Hold is
+	// handed on at once; a quit request answers End. While the presenter holds the run the wait
+	// goes on past the tick. A run that has fallen more than a whole tick behind starts its
+	// schedule again from now instead of hurrying to catch up. A tick of 0 only asks.
+	PresenterAnswer WaitForNextTick(bigtime_t tickSize, Presenter& presenter);
 
 private:
 	PacerClock& fClock;

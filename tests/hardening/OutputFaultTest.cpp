@@ -8,6 +8,7 @@
 #include "MainScreen.h"
 #include "Picture.h"
 #include "PictureFiles.h"
+#include "FilePresenter.h"
 #include "PngFolderSink.h"
 #include "QuitRequest.h"
 #include "SaverRunner.h"
@@ -181,8 +182,9 @@ TEST(OutputFolderVanishes, TheRunStopsWithAFailureNamingTheFile)
 	saverhost::SystemClock clock;
 	saverhost::QuitRequest quit;
 	saverhost::SaverRunner runner(clock, quit);
+	saverhost::FilePresenter toFolder(sink, clock);
 	try {
-		runner.Run(*saver, view, {false, 10, false}, sink);
+		runner.Run(*saver, view, {false, 10, false}, toFolder);
 		ADD_FAILURE() << "the run went on without its folder";
 	} catch (const saverhost::Failure& failure) {
 		const std::string text = failure.what();
@@ -196,9 +198,10 @@ TEST(OutputFolderVanishes, TheRunStopsWithAFailureNamingTheFile)
 	const fs::path animationFolder = work / "animation";
 	fs::create_directories(animationFolder);
 	saverhost::WebPAnimationSink animation(animationFolder / "tunnel.webp");
-	runner.Run(*saver, view, {false, 3, false}, animation);
+	saverhost::FilePresenter toAnimation(animation, clock);
+	runner.Run(*saver, view, {false, 3, false}, toAnimation);
 	fs::remove_all(animationFolder);
-	EXPECT_THROW(animation.Finish(), saverhost::Failure);
+	EXPECT_THROW(toAnimation.Finish(), saverhost::Failure);
 	EXPECT_FALSE(fs::exists(animationFolder));
 	saver.reset();
 	saverhost::showOnMainScreen(saverhost::Picture(1, 1), B_RGB32);

@@ -1,5 +1,7 @@
 #include "SaverRunner.h"
 
+#include "FilePresenter.h"
+
 #include <Bitmap.h>
 #include <View.h>
 
@@ -80,7 +82,9 @@ TEST(SaverRunnerTest, HooksComeInOrderAndEveryFrameReachesTheSink)
 	RecordingSink sink;
 	FakeClock clock;
 	QuitRequest quit;
-	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 3, false}, sink);
+	FilePresenter presenter(sink, clock);
+	const RunReport report
+		= SaverRunner(clock, quit).Run(saver, view, {false, 3, false}, presenter);
 
 	EXPECT_TRUE(report.Started());
 	EXPECT_EQ(report.framesDrawn, 3);
@@ -100,7 +104,8 @@ TEST(SaverRunnerTest, ARefusedStartDrawsNothingButIsStillStopped)
 	RecordingSink sink;
 	FakeClock clock;
 	QuitRequest quit;
-	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {true, 5, true}, sink);
+	FilePresenter presenter(sink, clock);
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {true, 5, true}, presenter);
 
 	EXPECT_FALSE(report.Started());
 	EXPECT_EQ(report.startStatus, B_ERROR);
@@ -120,7 +125,8 @@ TEST(SaverRunnerTest, APacedRunReadsTheTickAgainAfterEveryFrame)
 	RecordingSink sink;
 	FakeClock clock;
 	QuitRequest quit;
-	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 4, true}, sink);
+	FilePresenter presenter(sink, clock);
+	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 4, true}, presenter);
 
 	EXPECT_EQ(report.framesDrawn, 4);
 	EXPECT_EQ(clock.fSlept, 3 * 20000);
@@ -138,12 +144,95 @@ TEST(SaverRunnerTest, AQuitEndsTheRunAfterTheFrameInHandAndStillStops)
 	HostView view(6, 4, "test");
 	RecordingSink sink;
 	FakeClock clock;
-	const RunReport report = SaverRunner(clock, quit).Run(saver, view, {false, 100, true}, sink);
+	FilePresenter presenter(sink, clock);
+	const RunReport report
+		= SaverRunner(clock, quit).Run(saver, view, {false, 100, true}, presenter);
 
 	EXPECT_TRUE(report.quitEarly);
 	EXPECT_EQ(report.framesDrawn, 2);
 	EXPECT_EQ(saver.fCalls.back(), "StopSaver");
 	EXPECT_EQ(sink.fIndexes.size(), 2u);
+}
+
+// Waits the time it is given, answers from a script, then Go, and writes what it answered into
+// the saver's log.
+class ScriptedPresenter : public Presenter {
+public:
+	ScriptedPresenter(
+		FakeClock& clock, std::vector<std::string>& log, std::vector<PresenterAnswer> script) :
+		fClock(clock),
+		fLog(log),
+		fScript(std::move(script))
+	{
+	}
+	void Present(const RgbFrame&, int32 index, bigtime_t) override
+	{
+		fLog.push_back("Present(" + std::to_string(index) + ")");
+	}
+	PresenterAnswer Wait(bigtime_t timeout) override
+	{
+		fClock.Sleep(timeout);
+		PresenterAnswer answer = PresenterAnswer::Go();
+		if (!fScript.empty()) {
+			answer = fScript.front();
+			fScript.erase(fScript.begin());
+		}
+		static const char* const kNames[] = {"Go", "Hold", "End", "Restart"};
+		fLog.push_back(kNames[int(answer.kind)]);
+		return answer;
+	}
+	void Finish() override {}
+
+private:
+	FakeClock& fClock;
+	std::vector<std::string>& fLog;
+	std::vector<PresenterAnswer> fScript;
+};
+
+// The presenter is asked before every frame and decides whether the run goes on; the saver is
+// stopped whatever it says, and nothing is drawn while it holds the run.
+TEST(SaverRunnerTest, ThePresenterIsAskedBeforeEveryFrame)
+{
+	using Log = std::vector<std::string>;
+	const struct {
+		const char* name;
+		std::vector<PresenterAnswer> script;
+		Log calls;
+		bool quitEarly;
+	} cases[] = {
+		{"go", {},
+			{"StartSaver", "Go", "Draw(0)", "Present(0)", "Go", "Draw(1)", "Present(1)", "Go",
+				"Draw(2)", "Present(2)", "StopSaver"},
+			false},
+		{"hold", {PresenterAnswer::Go(), PresenterAnswer::Hold(), PresenterAnswer::Hold()},
+			{"StartSaver", "Go", "Draw(0)", "Present(0)", "Hold", "Hold", "Go", "Draw(1)",
+				"Present(1)", "Go", "Draw(2)", "Present(2)", "StopSaver"},
+			false},
+		{"end", {PresenterAnswer::Go(), PresenterAnswer::End()},
+			{"StartSaver", "Go", "Draw(0)", "Present(0)", "End", "StopSaver"}, true},
+		{"end at once", {PresenterAnswer::End()}, {"StartSaver", "End", "StopSaver"}, true},
+		{"restart", {PresenterAnswer::Go(), PresenterAnswer::RestartAt({40, 30})},
+			{"StartSaver", "Go", "Draw(0)", "Present(0)", "Restart", "StopSaver"}, false},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		RecordingSaver saver;
+		HostView view(6, 4, "test");
+		FakeClock clock;
+		QuitRequest quit;
+		ScriptedPresenter presenter(clock, saver.fCalls, c.script);
+		const RunReport report
+			= SaverRunner(clock, quit).Run(saver, view, {false, 3, true}, presenter);
+
+		EXPECT_EQ(saver.fCalls, c.calls);
+		EXPECT_EQ(report.quitEarly, c.quitEarly);
+		const bool restart = std::string(c.name) == "restart";
+		ASSERT_EQ(report.restartAt.has_value(), restart);
+		if (restart) {
+			EXPECT_EQ(report.restartAt->width, 40);
+			EXPECT_EQ(report.restartAt->height, 30);
+		}
+	}
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "LiveDisplay.h"
 
 #include "Failure.h"
+#include "TickPacer.h"
 
 #include <Looper.h>
 #include <Window.h>
@@ -75,63 +76,42 @@ wantsLiveDisplay(const Options& options)
 	return asksForDisplay || (display != nullptr && *display != '\0');
 }
 
-// Shows the frames of a run in the window; while the window cannot be seen it holds the run
-// back instead, so that nothing is drawn for nobody.
-class LiveDisplay::WindowSink : public FrameSink {
+// Shows the frames of a run in the window; while the window cannot be seen it holds the run.
+class LiveDisplay::WindowPresenter : public Presenter {
 public:
-	WindowSink(X11Window& window, QuitRequest& quit, bool showFrameRate) :
+	WindowPresenter(X11Window& window, bool showFrameRate) :
 		fWindow(window),
-		fQuit(quit),
 		fShowFrameRate(showFrameRate)
 	{
 	}
 
-	void Frame(const RgbFrame& frame, int32, bigtime_t) override
+	void Present(const RgbFrame& frame, int32, bigtime_t) override
 	{
-		fWindow.HandleEvents();
-		while (!fWindow.Visible() && !fWindow.Ended() && !fQuit.Requested())
-			fWindow.WaitForEvents(kMaxSleepSlice);
-		if (!fWindow.Ended() && !fQuit.Requested()) {
-			if (fShowFrameRate)
-				fMeter.Frame();
-			fWindow.Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});
-		}
+		if (fShowFrameRate)
+			fMeter.Frame();
+		fWindow.Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});
+	}
+
+	PresenterAnswer Wait(bigtime_t timeout) override
+	{
+		if (timeout > 0)
+			fWindow.WaitForEvents(timeout);
+		else
+			fWindow.HandleEvents();
 		if (fWindow.Ended())
-			fQuit.Request();
+			return PresenterAnswer::End();
+		return fWindow.Visible() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
 	}
 
 	void Finish() override {}
 
 private:
 	X11Window& fWindow;
-	QuitRequest& fQuit;
 	bool fShowFrameRate;
 	FrameRateMeter fMeter;
 };
 
-class LiveDisplay::WindowClock : public PacerClock {
-public:
-	WindowClock(X11Window& window, QuitRequest& quit) :
-		fWindow(window),
-		fQuit(quit)
-	{
-	}
-
-	bigtime_t Now() override { return fSystem.Now(); }
-	void Sleep(bigtime_t microseconds) override
-	{
-		fWindow.WaitForEvents(microseconds);
-		if (fWindow.Ended())
-			fQuit.Request();
-	}
-
-private:
-	X11Window& fWindow;
-	QuitRequest& fQuit;
-	SystemClock fSystem;
-};
-
-LiveDisplay::LiveDisplay(const Options& options, QuitRequest& quit) :
+LiveDisplay::LiveDisplay(const Options& options, const QuitRequest& quit) :
 	fOptions(options),
 	fQuit(quit),
 	fConnection(nullptr),
@@ -167,7 +147,7 @@ LiveDisplay::Frames() const
 	return fOptions.framesGiven ? fOptions.frames : INT32_MAX;
 }
 
-std::unique_ptr<FrameSink>
+std::unique_ptr<Presenter>
 LiveDisplay::SaverOutput()
 {
 	const std::string title = addOnName(fOptions);
@@ -180,24 +160,14 @@ LiveDisplay::SaverOutput()
 	} else {
 		fWindow = X11Window::CoverScreen(fConnection, title);
 	}
-	return std::make_unique<WindowSink>(*fWindow, fQuit, fOptions.fps);
+	return std::make_unique<WindowPresenter>(*fWindow, fOptions.fps);
 }
 
-std::unique_ptr<FrameSink>
+std::unique_ptr<Presenter>
 LiveDisplay::PreviewOutput(int32 width, int32 height)
 {
 	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height, false);
-	return std::make_unique<WindowSink>(*fWindow, fQuit, false);
-}
-
-PacerClock&
-LiveDisplay::Clock()
-{
-	if (fWindow == nullptr)
-		throw Failure("the live display has no window to pace");
-	if (fClock == nullptr)
-		fClock = std::make_unique<WindowClock>(*fWindow, fQuit);
-	return *fClock;
+	return std::make_unique<WindowPresenter>(*fWindow, false);
 }
 
 void

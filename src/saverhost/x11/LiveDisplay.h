@@ -4,9 +4,8 @@
 #include "CommandLine.h"
 #include "DesktopGrab.h"
 #include "FrameRateMeter.h"
-#include "FrameSink.h"
+#include "Presenter.h"
 #include "QuitRequest.h"
-#include "TickPacer.h"
 #include "X11Connection.h"
 #include "X11Window.h"
 
@@ -25,10 +24,11 @@ bool wantsLiveDisplay(const Options& options);
 
 // The X display as the host program's screen: the desktop it shows, taken once when the
 // display is opened and before anything of ours covers it, and the windows that show a run or
-// a panel. A window's input, its closing or its destruction ends the run through quit.
+// a panel. The presenters it makes spend the runner's waits on the window's events and answer
+// End when the window is closed or destroyed or a person's input ends the run there.
 class LiveDisplay {
 public:
-	LiveDisplay(const Options& options, QuitRequest& quit);
+	LiveDisplay(const Options& options, const QuitRequest& quit);
 	~LiveDisplay();
 	LiveDisplay(const LiveDisplay&) = delete;
 	LiveDisplay& operator=(const LiveDisplay&) = delete;
@@ -43,11 +43,9 @@ public:
 
 	// Where a full run's frames show: the whole screen, an ordinary window (--window) or the
 	// window handed over (--root, --window-id). The display keeps the window.
-	std::unique_ptr<FrameSink> SaverOutput();
+	std::unique_ptr<Presenter> SaverOutput();
 	// A window of the preview's size for a preview run.
-	std::unique_ptr<FrameSink> PreviewOutput(int32 width, int32 height);
-	// The pacing clock of a run shown here: its sleeps are spent on the window's events.
-	PacerClock& Clock();
+	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height);
 
 	// Shows a panel window of the kits in a window of its size until that is closed or a quit
 	// is requested: the person's mouse and keys go to the panel, and render gives its pixels
@@ -55,17 +53,15 @@ public:
 	void RunPanel(BWindow* panel, const std::function<Picture()>& render);
 
 private:
-	class WindowSink;
-	class WindowClock;
+	class WindowPresenter;
 
 	Window HandedWindow() const;
 
 	const Options& fOptions;
-	QuitRequest& fQuit;
+	const QuitRequest& fQuit;
 	X11Connection fConnection;
 	GrabbedDesktop fDesktop;
 	std::unique_ptr<X11Window> fWindow;
-	std::unique_ptr<WindowClock> fClock;
 };
 
 } // namespace saverhost

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
+#include <new>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -166,14 +166,17 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 struct PngWriter {
 	png_structp png = nullptr;
 	png_infop info = nullptr;
+	std::vector<char> bytes;
+	bool outOfMemory = false;
+	std::array<char, 200> message{};
 	~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
 void
 onPngWriteError(png_structp png, png_const_charp message)
 {
-	auto* text = static_cast<std::array<char, 200>*>(png_get_error_ptr(png));
-	std::snprintf(text->data(), text->size(), "%s", message);
+	auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
+	std::snprintf(writer->message.data(), writer->message.size(), "%s", message);
 	png_longjmp(png, 1);
 }
 
@@ -182,13 +185,32 @@ onPngWriteWarning(png_structp, png_const_charp)
 {
 }
 
+// The encoded bytes gather in memory; the jump out of libpng is taken outside the catch.
+void
+onPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+	auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
+	try {
+		writer->bytes.insert(writer->bytes.end(), data, data + length);
+	} catch (const std::bad_alloc&) {
+		writer->outOfMemory = true;
+	}
+	if (writer->outOfMemory)
+		png_error(png, "out of memory");
+}
+
+void
+onPngFlush(png_structp)
+{
+}
+
 // Only PODs between setjmp and longjmp; the rows are given as pointers already made.
 bool
-encodePng(PngWriter* writer, FILE* file, const RgbFrame& frame, png_bytep* rows)
+encodePng(PngWriter* writer, const RgbFrame& frame, png_bytep* rows)
 {
 	if (setjmp(png_jmpbuf(writer->png)))
 		return false;
-	png_init_io(writer->png, file);
+	png_set_write_fn(writer->png, writer, onPngBytes, onPngFlush);
 	png_set_compression_level(writer->png, 3);
 	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.width), png_uint_32(frame.height), 8,
 		PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -218,60 +240,38 @@ readPicture(const std::filesystem::path& path)
 	throw Failure(path.string() + ": not a PNG or JPEG picture");
 }
 
-void
-writePng(const std::filesystem::path& path, const RgbFrame& frame)
+std::vector<char>
+encodePng(const RgbFrame& frame)
 {
-	// Written beside its name and renamed into place once whole: a failure on the way (a full
-	// disk, a folder gone, no memory) leaves no part of a picture under the name.
-	const std::filesystem::path partial = path.string() + ".partial";
-	struct PartialFile {
-		const std::filesystem::path& path;
-		bool renamed = false;
-		~PartialFile()
-		{
-			if (!renamed)
-				::unlink(path.c_str());
-		}
-	} cleanup{partial};
-	auto failure = [&path](const std::string& why) {
-		return Failure(path.string() + ": cannot write the picture: " + why);
-	};
-
-	FilePointer file(std::fopen(partial.c_str(), "wb"));
-	if (!file)
-		throw failure(systemError(errno));
-	std::array<char, 200> message{};
 	PngWriter writer;
 	writer.png = png_create_write_struct(
-		PNG_LIBPNG_VER_STRING, &message, onPngWriteError, onPngWriteWarning);
+		PNG_LIBPNG_VER_STRING, &writer, onPngWriteError, onPngWriteWarning);
 	if (writer.png != nullptr)
 		writer.info = png_create_info_struct(writer.png);
 	if (writer.info == nullptr)
-		throw failure("out of memory");
+		throw std::bad_alloc();
 
 	std::vector<png_bytep> rows(size_t(frame.height));
 	for (int32_t y = 0; y < frame.height; y++)
 		rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(frame.row(y)));
-	if (!encodePng(&writer, file.get(), frame, rows.data())) {
-		// A write the system refused says why better than the library's "Write Error".
-		const int error = errno;
-		throw failure(std::ferror(file.get()) != 0 ? systemError(error) : message.data());
+	if (!encodePng(&writer, frame, rows.data())) {
+		if (writer.outOfMemory)
+			throw std::bad_alloc();
+		throw Failure(std::string("cannot encode the picture as PNG: ") + writer.message.data());
 	}
-	// Closed in every case; the first failure is the one reported.
-	FILE* raw = file.release();
-	const bool writeFailed = std::ferror(raw) != 0;
-	int error = errno;
-	const bool closed = std::fclose(raw) == 0;
-	if (!writeFailed && !closed)
-		error = errno;
-	if (!writeFailed && closed) {
-		if (std::rename(partial.c_str(), path.c_str()) == 0) {
-			cleanup.renamed = true;
-			return;
-		}
-		error = errno;
-	}
-	throw failure(systemError(error));
+	return std::move(writer.bytes);
+}
+
+void
+writePng(const OutputTarget& target, const RgbFrame& frame)
+{
+	target.Write(encodePng(frame), "the picture");
+}
+
+void
+writePng(const std::filesystem::path& path, const RgbFrame& frame)
+{
+	writePng(OutputTarget(path), frame);
 }
 
 } // namespace saverhost

@@ -1,10 +1,12 @@
 #ifndef SAVERHOST_PICTURE_FILES_H
 #define SAVERHOST_PICTURE_FILES_H
 
+#include "OutputTarget.h"
 #include "Picture.h"
 #include "RgbFrame.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace saverhost {
 
@@ -12,7 +14,11 @@ namespace saverhost {
 // composed over black. Throws Failure naming the file when it cannot be read or decoded.
 Picture readPicture(const std::filesystem::path& path);
 
-// Writes the frame as an 8-bit RGB PNG with exactly its pixels. Throws Failure on error.
+// The frame as an 8-bit RGB PNG with exactly its pixels.
+std::vector<char> encodePng(const RgbFrame& frame);
+
+// Writes the frame's PNG to the target (see OutputTarget.h). Throws Failure naming it.
+void writePng(const OutputTarget& target, const RgbFrame& frame);
 void writePng(const std::filesystem::path& path, const RgbFrame& frame);
 
 } // namespace saverhost

@@ -5,10 +5,6 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
-
 namespace saverhost {
 
 namespace {
@@ -35,11 +31,11 @@ struct WebPAnimationSink::Encoder {
 };
 
 WebPAnimationSink::WebPAnimationSink(std::filesystem::path file) :
-	fFile(std::move(file)),
+	fTarget(std::move(file)),
 	fEncoder(std::make_unique<Encoder>())
 {
 	if (!WebPConfigInit(&fEncoder->config))
-		throw Failure(fFile.string() + ": the WebP library does not match its headers");
+		throw Failure(fTarget.Name() + ": the WebP library does not match its headers");
 	// Good enough to read the desktop's text in the turning walls, fast enough for long runs.
 	fEncoder->config.quality = 80;
 	fEncoder->config.method = 2;
@@ -59,22 +55,22 @@ WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
 	if (encoder.animation == nullptr) {
 		WebPAnimEncoderOptions options;
 		if (!WebPAnimEncoderOptionsInit(&options))
-			throw Failure(fFile.string() + ": the WebP library does not match its headers");
+			throw Failure(fTarget.Name() + ": the WebP library does not match its headers");
 		options.anim_params.loop_count = 0;
 		encoder.width = frame.width;
 		encoder.height = frame.height;
 		encoder.animation = WebPAnimEncoderNew(frame.width, frame.height, &options);
 		if (encoder.animation == nullptr)
-			throw Failure(fFile.string() + ": cannot start a WebP animation of "
+			throw Failure(fTarget.Name() + ": cannot start a WebP animation of "
 				+ std::to_string(frame.width) + "x" + std::to_string(frame.height) + " pixels");
 	}
 	if (frame.width != encoder.width || frame.height != encoder.height)
-		throw Failure(fFile.string() + ": frame " + std::to_string(index)
+		throw Failure(fTarget.Name() + ": frame " + std::to_string(index)
 			+ " differs in size from the first one");
 
 	WebPPicture picture;
 	if (!WebPPictureInit(&picture))
-		throw Failure(fFile.string() + ": the WebP library does not match its headers");
+		throw Failure(fTarget.Name() + ": the WebP library does not match its headers");
 	picture.use_argb = 1;
 	picture.width = frame.width;
 	picture.height = frame.height;
@@ -85,9 +81,9 @@ WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
 	// B_RGB32 is B, G, R, x in memory: exactly what BGRX import reads.
 	if (!WebPPictureImportBGRX(
 			&picture, reinterpret_cast<const uint8_t*>(frame.pixels), int(frame.bytesPerRow)))
-		throw Failure(fFile.string() + ": out of memory for frame " + std::to_string(index));
+		throw Failure(fTarget.Name() + ": out of memory for frame " + std::to_string(index));
 	if (!WebPAnimEncoderAdd(encoder.animation, &picture, milliseconds(shownAt), &encoder.config))
-		throw Failure(fFile.string() + ": cannot encode frame " + std::to_string(index) + ": "
+		throw Failure(fTarget.Name() + ": cannot encode frame " + std::to_string(index) + ": "
 			+ WebPAnimEncoderGetError(encoder.animation));
 	fLastKept = shownAt;
 	fFramesKept++;
@@ -98,37 +94,22 @@ WebPAnimationSink::Finish()
 {
 	Encoder& encoder = *fEncoder;
 	if (encoder.animation == nullptr)
-		throw Failure(fFile.string() + ": no frames were drawn, so there is no animation");
+		throw Failure(fTarget.Name() + ": no frames were drawn, so there is no animation");
 	// The closing timestamp gives the last frame its time on screen.
 	if (!WebPAnimEncoderAdd(encoder.animation, nullptr, milliseconds(fTime), nullptr))
-		throw Failure(fFile.string()
+		throw Failure(fTarget.Name()
 			+ ": cannot finish the animation: " + WebPAnimEncoderGetError(encoder.animation));
 	WebPData data;
 	WebPDataInit(&data);
 	if (!WebPAnimEncoderAssemble(encoder.animation, &data))
-		throw Failure(fFile.string()
+		throw Failure(fTarget.Name()
 			+ ": cannot assemble the animation: " + WebPAnimEncoderGetError(encoder.animation));
 	struct DataClear {
 		WebPData* data;
 		~DataClear() { WebPDataClear(data); }
 	} release{&data};
 
-	// Written beside its name and renamed into place once whole: a full disk or a folder gone
-	// leaves no part of an animation under the name.
-	const std::filesystem::path partial = fFile.string() + ".partial";
-	FILE* file = std::fopen(partial.c_str(), "wb");
-	if (file == nullptr)
-		throw Failure(fFile.string() + ": cannot write the animation: " + systemError(errno));
-	const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
-	int error = errno;
-	if (std::fclose(file) != 0 && written)
-		error = errno;
-	else if (written && std::rename(partial.c_str(), fFile.c_str()) == 0)
-		return;
-	else if (written)
-		error = errno;
-	::unlink(partial.c_str());
-	throw Failure(fFile.string() + ": cannot write the animation: " + systemError(error));
+	fTarget.Write({reinterpret_cast<const char*>(data.bytes), data.size}, "the animation");
 }
 
 } // namespace saverhost

@@ -2,6 +2,7 @@
 #define SAVERHOST_WEBP_ANIMATION_SINK_H
 
 #include "FrameSink.h"
+#include "OutputTarget.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@ class WebPAnimationSink : public FrameSink {
 public:
 	static constexpr bigtime_t kShortestFrame = 20000;
 
+	// Throws Failure when nothing can be written at file (see OutputTarget.h).
 	explicit WebPAnimationSink(std::filesystem::path file);
 	~WebPAnimationSink() override;
 
@@ -22,11 +24,12 @@ public:
 	void Finish() override;
 
 	int32 FramesKept() const { return fFramesKept; }
+	const OutputTarget& Target() const { return fTarget; }
 
 private:
 	struct Encoder;
 
-	std::filesystem::path fFile;
+	OutputTarget fTarget;
 	std::unique_ptr<Encoder> fEncoder;
 	bigtime_t fTime = 0;     // when the next frame comes on, from the start of the run
 	bigtime_t fLastKept = 0; // when the last kept frame came on

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,9 +71,74 @@ TEST(AtomicFileTest, ProcessKilledBeforeTheRenameLeavesTheOldFileIntact)
 	ASSERT_EQ(WEXITSTATUS(status), 7) << "the save went past the point where it was stopped";
 
 	EXPECT_EQ(readBytes(target), bytesOf("the old state"));
-	// The next save still works beside the leftover temporary file.
+	ASSERT_TRUE(std::filesystem::exists(temporaryFileFor(target)));
+	// The next save takes the killed one's temporary file over and leaves nothing beside.
 	replaceFileAtomically(target, bytesOf("saved again"));
 	EXPECT_EQ(readBytes(target), bytesOf("saved again"));
+	EXPECT_EQ(entriesIn(folder.Path()), 1u);
+}
+
+// A save while another process holds the temporary file waits for it instead of writing into
+// it, and the last one to rename wins whole.
+TEST(AtomicFileTest, TwoProcessesSavingTheSameFileNeverMixTheirBytes)
+{
+	TempFolder folder;
+	const auto target = folder / "state";
+	const std::string first(200000, 'a');
+	const std::string second(100000, 'b');
+	const pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		for (int i = 0; i < 20; i++)
+			replaceFileAtomically(target, bytesOf(first));
+		_exit(0);
+	}
+	for (int i = 0; i < 20; i++) {
+		replaceFileAtomically(target, bytesOf(second));
+		const std::vector<char> seen = readBytes(target);
+		ASSERT_TRUE(seen == bytesOf(first) || seen == bytesOf(second)) << seen.size() << " bytes";
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	EXPECT_EQ(entriesIn(folder.Path()), 1u);
+}
+
+// A link is followed: the file it names gets the new contents, the link stays a link, and a
+// link to a name not there yet makes that file.
+TEST(AtomicFileTest, ALinkIsKeptAndTheFileItNamesReplaced)
+{
+	TempFolder folder;
+	std::filesystem::create_directory(folder / "real");
+	writeBytes(folder / "real" / "state", bytesOf("old"));
+	std::filesystem::permissions(folder / "real" / "state", std::filesystem::perms(0640));
+	std::filesystem::create_symlink("real/state", folder / "link");
+	std::filesystem::create_symlink("real/new", folder / "dangling");
+
+	replaceFileAtomically(folder / "link", bytesOf("through the link"));
+	replaceFileAtomically(folder / "dangling", bytesOf("made through the link"));
+
+	EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+	EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling"));
+	EXPECT_EQ(readBytes(folder / "real" / "state"), bytesOf("through the link"));
+	EXPECT_EQ(readBytes(folder / "real" / "new"), bytesOf("made through the link"));
+	EXPECT_EQ(std::filesystem::status(folder / "real" / "state").permissions(),
+		std::filesystem::perms(0640));
+	EXPECT_EQ(entriesIn(folder / "real"), 2u);
+}
+
+TEST(AtomicFileTest, WhatIsNoRegularFileIsNeverReplaced)
+{
+	TempFolder folder;
+	std::filesystem::create_directory(folder / "folder");
+	ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+	for (const char* name : {"folder", "fifo"}) {
+		SCOPED_TRACE(name);
+		EXPECT_THROW(replaceFileAtomically(folder / name, bytesOf("x")), Failure);
+	}
+	EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
+	EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
+	EXPECT_EQ(entriesIn(folder.Path()), 2u);
 }
 
 TEST(AtomicFileTest, FailureBeforeTheRenameRemovesTheTemporaryFile)

@@ -83,16 +83,18 @@ TEST(WebPAnimationSinkTest, ASlowTickKeepsEveryFrameAtItsOwnDelay)
 	EXPECT_EQ(frames.back().timestamp, 1000);
 }
 
+// Refused before any frame is drawn, so that a long run is not lost at its end.
 TEST(WebPAnimationSinkTest, AnUnwritableFileIsAFailureNamingIt)
 {
 	TempFolder folder;
 	const auto file = folder / "no-such-folder" / "run.webp";
-	WebPAnimationSink sink(file);
 	try {
-		feed(sink, 2, 10000);
+		WebPAnimationSink sink(file);
 		FAIL() << "no failure reported";
 	} catch (const Failure& failure) {
 		EXPECT_EQ(std::string(failure.what()).rfind(file.string() + ": ", 0), 0u) << failure.what();
+		EXPECT_NE(std::string(failure.what()).find("No such file or directory"), std::string::npos)
+			<< failure.what();
 	}
 }
 

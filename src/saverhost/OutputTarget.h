@@ -1,0 +1,40 @@
+#ifndef SAVERHOST_OUTPUT_TARGET_H
+#define SAVERHOST_OUTPUT_TARGET_H
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace saverhost {
+
+// A path a person named for a command's output, told apart before anything is drawn:
+//  - a regular file, a new name, or a link to either: replaced atomically (AtomicFile.h);
+//  - "-", standard output under any of its names (/dev/stdout, /dev/fd/1), a character device
+//    or a FIFO: written straight through as a stream, never replaced or removed.
+// A folder, a block device, a socket and a name in a folder that does not exist are refused.
+class OutputTarget {
+public:
+	// Throws Failure naming the path when nothing can be written there.
+	explicit OutputTarget(std::filesystem::path path);
+
+	const std::filesystem::path& Path() const { return fPath; }
+	bool IsStream() const { return fStream; }
+	// Whether the bytes go where the program's own messages would go.
+	bool IsStandardOutput() const { return fStandardOutput; }
+	// The name for messages.
+	std::string Name() const;
+
+	// Writes bytes whole; what is the noun for messages ("the animation"). Throws Failure
+	// naming the path.
+	void Write(std::span<const char> bytes, const char* what) const;
+
+private:
+	std::filesystem::path fPath;
+	int fDescriptor = -1; // a stream that is one of the program's own descriptors
+	bool fStream = false;
+	bool fStandardOutput = false;
+};
+
+} // namespace saverhost
+
+#endif

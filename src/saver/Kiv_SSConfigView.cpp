@@ -27,8 +27,8 @@ const uint32 kTabViewFlags
 	= B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS | B_NAVIGABLE;
 const int32 kSlowest = 1;
 const int32 kFastest = 8;
-// One hash mark per speed. The slider's key increment stays 1: set to 8, one arrow press would
-// jump from end to end.
+// One hash mark per speed, though a slider shows none until told where; the key increment stays
+// 1, since at 8 one arrow press would jump from end to end.
 const int32 kHashMarks = 8;
 const float kSliderTop = 40;
 const float kSliderBottom = 90;
@@ -78,14 +78,14 @@ Kiv_SSConfigView::Kiv_SSConfigView(BRect frame, Kiv_SS* saver) :
 	insertText(credits.get(), be_bold_font, 20, TITLE);
 	insertText(credits.get(), be_plain_font, 14, CREDITS);
 
-	std::unique_ptr<BTab> creditsTab(new BTab(NULL));
+	std::unique_ptr<BTab> creditsTab(new BTab());
 	tabView->AddTab(credits.get(), creditsTab.get());
 	credits.release();
 	creditsTab.release()->SetLabel("Credits");
 
 	std::unique_ptr<BView> configPage(new BView(content, "", B_FOLLOW_NONE, B_WILL_DRAW));
 	configPage->SetViewColor(kPanelGrey);
-	std::unique_ptr<BTab> configTab(new BTab(NULL));
+	std::unique_ptr<BTab> configTab(new BTab());
 	BView* page = configPage.get();
 	tabView->AddTab(configPage.get(), configTab.get());
 	configPage.release();
@@ -103,7 +103,7 @@ Kiv_SSConfigView::Kiv_SSConfigView(BRect frame, Kiv_SS* saver) :
 	fSpeedSlider = slider.get();
 	fSpeedSlider->SetHashMarkCount(kHashMarks);
 	fSpeedSlider->UseFillColor(true, &kSliderFill);
-	// Whatever the saver holds, even outside the slider's range.
+	// Whatever the saver holds: the slider shows a speed outside its range at the nearer end.
 	fSpeedSlider->SetValue(fSaver->fSpeed.load(std::memory_order_relaxed));
 
 	page->AddChild(slider.get());

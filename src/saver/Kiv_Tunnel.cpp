@@ -55,7 +55,7 @@ BBitmap*
 newBitmap(BRect bounds, color_space space)
 {
 	BBitmap* bitmap = new (std::nothrow) BBitmap(bounds, space, false, false);
-	if (bitmap != NULL && bitmap->Bits() == NULL) {
+	if (bitmap != NULL && bitmap->InitCheck() != B_OK) {
 		delete bitmap;
 		bitmap = NULL;
 	}
@@ -188,7 +188,8 @@ Kiv_SS::startFull(BView* view)
 	::tunnel::Geometry geometry = textureGeometry();
 	if (!::tunnel::fits(geometry))
 		return B_ERROR;
-	screen.ReadBitmap(fScreenBitmap, true, NULL);
+	if (screen.ReadBitmap(fScreenBitmap, true, NULL) != B_OK)
+		return B_ERROR;
 
 	fFrameBitmap = newBitmap(BRect(0, 0, fWidth - 1, fHeight - 1), fColorSpace);
 	if (fFrameBitmap == NULL)

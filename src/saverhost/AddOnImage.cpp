@@ -69,7 +69,7 @@ AddOnImage::AddOnImage(std::filesystem::path path) :
 		throw Failure(
 			fPath.string() + ": not a screen-saver add-on: it has no " + kEntryName + " entry");
 	}
-	fEntry = reinterpret_cast<instantiate_screen_saver_func>(entry);
+	fEntry = reinterpret_cast<decltype(&instantiate_screen_saver)>(entry);
 }
 
 AddOnImage::~AddOnImage()

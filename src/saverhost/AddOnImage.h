@@ -36,7 +36,7 @@ public:
 private:
 	std::filesystem::path fPath;
 	image_id fImage = -1;
-	instantiate_screen_saver_func fEntry = nullptr;
+	decltype(&instantiate_screen_saver) fEntry = nullptr;
 };
 
 } // namespace saverhost

@@ -54,7 +54,8 @@ public:
 		void* version = NULL;
 		if (get_image_symbol(fImage.id, "saverVersionID", B_SYMBOL_TYPE_DATA, &version) == B_OK)
 			fVersion = static_cast<int32*>(version);
-		fSaver.reset(reinterpret_cast<instantiate_screen_saver_func>(entry)(state, fImage.id));
+		fSaver.reset(
+			reinterpret_cast<decltype(&instantiate_screen_saver)>(entry)(state, fImage.id));
 	}
 	~LoadedSaver() { fSaver.reset(); }
 

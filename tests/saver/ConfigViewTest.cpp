@@ -171,12 +171,13 @@ struct FirstValue {
 	const char* what;
 	bool stored;
 	int32 speed;
-	int32 value;
+	int32 value; // the slider's
+	int32 kept;  // the saver's speed, which only the person's input changes
 };
 
 class PanelSlider : public testing::TestWithParam<FirstValue> {};
 
-TEST_P(PanelSlider, StartsAtTheSaversSpeedAsItIs)
+TEST_P(PanelSlider, StartsAtTheSaversSpeedWithinItsLimits)
 {
 	const FirstValue& test = GetParam();
 	BMessage state = test.stored ? stateWithSpeed(test.speed) : BMessage();
@@ -203,13 +204,13 @@ TEST_P(PanelSlider, StartsAtTheSaversSpeedAsItIs)
 	EXPECT_TRUE(slider->Message()->IsEmpty());
 	EXPECT_EQ(slider->ModificationMessage(), nullptr);
 	// The saver's speed is only read.
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), test.value);
+	EXPECT_EQ(Kiv_SSInspector(saver).speed(), test.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelSlider,
-	testing::Values(FirstValue{"no_stored_speed", false, 0, 2}, FirstValue{"five", true, 5, 5},
-		FirstValue{"twelve", true, 12, 12}, FirstValue{"zero", true, 0, 0},
-		FirstValue{"negative", true, -3, -3}),
+	testing::Values(FirstValue{"no_stored_speed", false, 0, 2, 2},
+		FirstValue{"five", true, 5, 5, 5}, FirstValue{"twelve", true, 12, 8, 12},
+		FirstValue{"zero", true, 0, 1, 0}, FirstValue{"negative", true, -3, 1, -3}),
 	[](const testing::TestParamInfo<FirstValue>& param) { return std::string(param.param.what); });
 
 TEST(PanelSlider, EachPanelIsFreshAtTheSpeedOfItsMoment)
@@ -406,13 +407,14 @@ TEST_F(PanelWindowInput, SpeedOutsideTheRangeComesBackWithinItOnceMoved)
 	ASSERT_TRUE(fWindow->settle());
 	{
 		BAutolock lock(fWindow->window());
-		EXPECT_EQ(fViews.slider->Value(), 12);
+		EXPECT_EQ(fViews.slider->Value(), 8);
 		fViews.slider->MakeFocus(true);
 	}
 	EXPECT_EQ(speed(), 12);
+	EXPECT_EQ(saved(), 12);
 	fWindow->press(B_LEFT_ARROW);
 	ASSERT_TRUE(fWindow->settle());
-	EXPECT_EQ(speed(), 8);
+	EXPECT_EQ(speed(), 7);
 }
 
 } // namespace

@@ -8,6 +8,12 @@ const pattern B_SOLID_LOW = {{0, 0, 0, 0, 0, 0, 0, 0}};
 
 // An unlikely colour, so that no picture shows it by accident.
 const rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
+// The same colour in each colour space's pixels.
+const uint8 B_TRANSPARENT_MAGIC_CMAP8 = 0xff;
+const uint16 B_TRANSPARENT_MAGIC_RGBA15 = 0x39ce;
+const uint32 B_TRANSPARENT_MAGIC_RGBA32 = 0x00777477;
+const uint8 B_TRANSPARENT_8_BIT = 0xff;
+const rgb_color B_TRANSPARENT_32_BIT = {0x77, 0x74, 0x77, 0x00};
 
 const screen_id B_MAIN_SCREEN_ID = {0};
 

@@ -36,7 +36,7 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
 	fMaxValue(std::max(minValue, maxValue)),
 	fKeyIncrement(1),
 	fHashMarkCount(0),
-	fHashMarks(B_HASH_MARKS_BOTTOM),
+	fHashMarks(B_HASH_MARKS_NONE),
 	fStyle(thumbType),
 	fBarColor(kDefaultBarColor),
 	fFillColor(kDefaultFillColor),
@@ -305,17 +305,16 @@ BSlider::KeyDown(const char* bytes, int32 numBytes)
 void
 BSlider::SetValue(int32 value)
 {
-	BControl::SetValue(value);
+	BControl::SetValue(clampToLimits(value));
 }
 
-status_t
+void
 BSlider::SetModificationMessage(BMessage* message)
 {
 	if (message != fModificationMessage) {
 		delete fModificationMessage;
 		fModificationMessage = message;
 	}
-	return B_OK;
 }
 
 BMessage*
@@ -329,6 +328,8 @@ BSlider::SetLimits(int32 minimum, int32 maximum)
 {
 	fMinValue = std::min(minimum, maximum);
 	fMaxValue = std::max(minimum, maximum);
+	if (clampToLimits(Value()) != Value())
+		SetValue(Value());
 	Invalidate();
 }
 

@@ -3,6 +3,7 @@
 #include <TabView.h>
 
 #include <Font.h>
+#include <Message.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -42,6 +43,19 @@ BTab::BTab(BView* contentsView) :
 	fSelected(false),
 	fEnabled(true)
 {
+}
+
+BTab::BTab(BMessage* archive) :
+	BArchivable(archive),
+	fTabView(NULL),
+	fView(NULL),
+	fLabel(NULL),
+	fSelected(false),
+	fEnabled(true)
+{
+	const char* label;
+	if (archive != NULL && archive->FindString("_label", &label) == B_OK)
+		SetLabel(label);
 }
 
 BTab::~BTab()

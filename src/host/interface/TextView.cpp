@@ -108,11 +108,12 @@ BTextView::insertText(int32 offset, const char* text, int32 length, const text_r
 		return;
 
 	std::vector<Run> inserted;
-	if (runs != NULL && fStylable && runs->count > 0 && runs->runs != NULL) {
-		if (runs->runs[0].offset > 0)
+	if (runs != NULL && fStylable && runs->count > 0) {
+		const text_run* given = runs->runs;
+		if (given[0].offset > 0)
 			inserted.push_back(Run{offset, fInsertStyle});
 		for (int32 i = 0; i < runs->count; i++) {
-			const text_run& run = runs->runs[i];
+			const text_run& run = given[i];
 			if (run.offset >= length)
 				break;
 			int32 at = offset + std::max(run.offset, int32(0));
@@ -389,29 +390,32 @@ BTextView::RunArray(int32 startOffset, int32 endOffset, int32* length) const
 	text_run_array* array = AllocRunArray(count, length);
 	if (array == NULL)
 		return NULL;
+	text_run* runs = array->runs;
 	for (int32 i = 0; i < count; i++) {
 		const Style& style = fRuns.empty() ? fInsertStyle : fRuns[first + size_t(i)].style;
 		int32 offset = fRuns.empty() ? start : fRuns[first + size_t(i)].offset;
-		array->runs[i] = text_run{std::max(offset, start) - start, style.font, style.color};
+		runs[i] = text_run{std::max(offset, start) - start, style.font, style.color};
 	}
 	return array;
 }
 
+// The runs follow the count in one allocation, as many as asked for, each constructed in place.
 text_run_array*
 BTextView::AllocRunArray(int32 entryCount, int32* outSize)
 {
 	if (entryCount < 1)
 		return NULL;
-	text_run_array* array = new (std::nothrow) text_run_array{entryCount, NULL};
-	if (array == NULL)
+	size_t size = sizeof(text_run_array) + sizeof(text_run) * size_t(entryCount - 1);
+	void* memory = ::operator new(size, std::nothrow);
+	if (memory == NULL)
 		return NULL;
-	array->runs = new (std::nothrow) text_run[size_t(entryCount)];
-	if (array->runs == NULL) {
-		delete array;
-		return NULL;
-	}
+	text_run_array* array = new (memory) text_run_array;
+	array->count = entryCount;
+	text_run* runs = array->runs;
+	for (int32 i = 1; i < entryCount; i++)
+		new (runs + i) text_run;
 	if (outSize != NULL)
-		*outSize = int32(sizeof(int32) + sizeof(text_run) * size_t(entryCount));
+		*outSize = int32(size);
 	return array;
 }
 
@@ -420,8 +424,11 @@ BTextView::FreeRunArray(text_run_array* array)
 {
 	if (array == NULL)
 		return;
-	delete[] array->runs;
-	delete array;
+	text_run* runs = array->runs;
+	for (int32 i = 1; i < array->count; i++)
+		runs[i].~text_run();
+	array->~text_run_array();
+	::operator delete(array);
 }
 
 // #pragma mark - settings

@@ -208,9 +208,10 @@ get_image_symbol(image_id image, const char* name, int32, void** location)
 }
 
 status_t
-get_image_info(image_id image, image_info* info)
+_get_image_info(image_id image, image_info* info, size_t size)
 {
-	if (info == NULL)
+	// The size tells which layout of the structure the caller was built with.
+	if (info == NULL || size != sizeof(image_info))
 		return B_BAD_VALUE;
 	ImageTable& table = imageTable();
 	std::lock_guard<std::mutex> guard(table.lock);

@@ -90,6 +90,54 @@ BFile::Write(const void* buffer, size_t size)
 	return put < 0 ? host::statusFromErrno(errno) : put;
 }
 
+ssize_t
+BFile::WriteAt(off_t location, const void* buffer, size_t size)
+{
+	if (fCStatus != B_OK)
+		return B_NO_INIT;
+	if (location < 0)
+		return B_BAD_VALUE;
+	ssize_t put;
+	do
+		put = pwrite(fFd, buffer, size, location);
+	while (put < 0 && errno == EINTR);
+	return put < 0 ? host::statusFromErrno(errno) : put;
+}
+
+off_t
+BFile::Seek(off_t offset, uint32 seekMode)
+{
+	if (fCStatus != B_OK)
+		return B_NO_INIT;
+	if (seekMode != SEEK_SET && seekMode != SEEK_CUR && seekMode != SEEK_END)
+		return B_BAD_VALUE;
+	off_t position = lseek(fFd, offset, int(seekMode));
+	return position < 0 ? host::statusFromErrno(errno) : position;
+}
+
+off_t
+BFile::Position() const
+{
+	if (fCStatus != B_OK)
+		return B_NO_INIT;
+	off_t position = lseek(fFd, 0, SEEK_CUR);
+	return position < 0 ? host::statusFromErrno(errno) : position;
+}
+
+status_t
+BFile::SetSize(off_t size)
+{
+	if (fCStatus != B_OK)
+		return B_NO_INIT;
+	if (size < 0)
+		return B_BAD_VALUE;
+	int result;
+	do
+		result = ftruncate(fFd, size);
+	while (result != 0 && errno == EINTR);
+	return result != 0 ? host::statusFromErrno(errno) : B_OK;
+}
+
 status_t
 BFile::GetSize(off_t* size) const
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ onBar(const BSlider& slider, float fraction)
 	return BPoint(bar.left + fraction * (bar.right - bar.left), (bar.top + bar.bottom) / 2);
 }
 
-TEST(SliderSettings, StartAtTheMinimumWithOneStepAndMarksBelow)
+TEST(SliderSettings, StartAtTheMinimumWithOneStepAndNoMarks)
 {
 	BSlider slider(BRect(0, 0, 199, 49), "slider", "Label", new BMessage(kInvoked), 8, 1);
 	int32 minimum = 0;
@@ -38,7 +39,7 @@ TEST(SliderSettings, StartAtTheMinimumWithOneStepAndMarksBelow)
 	EXPECT_EQ(maximum, 8);
 	EXPECT_EQ(slider.Value(), 1);
 	EXPECT_EQ(slider.KeyIncrementValue(), 1);
-	EXPECT_EQ(slider.HashMarks(), B_HASH_MARKS_BOTTOM);
+	EXPECT_EQ(slider.HashMarks(), B_HASH_MARKS_NONE);
 	EXPECT_EQ(slider.HashMarkCount(), 0);
 	EXPECT_EQ(slider.Style(), B_BLOCK_THUMB);
 	EXPECT_FALSE(slider.FillColor(NULL));
@@ -55,17 +56,21 @@ TEST(SliderSettings, StartAtTheMinimumWithOneStepAndMarksBelow)
 	EXPECT_EQ(got, fill);
 }
 
-TEST(SliderSettings, ValuesOutsideTheLimitsAreKeptAndShownAtTheNearerEnd)
+TEST(SliderSettings, ValuesOutsideTheLimitsBecomeTheNearerLimit)
 {
 	BSlider slider(BRect(0, 0, 199, 49), "slider", "Label", NULL, 1, 8);
 	slider.SetValue(12);
-	EXPECT_EQ(slider.Value(), 12);
-	EXPECT_EQ(slider.Position(), 1);
-	EXPECT_EQ(slider.ThumbFrame(), (slider.SetValue(8), slider.ThumbFrame()));
-	slider.SetValue(-5);
-	EXPECT_EQ(slider.Position(), 0);
+	EXPECT_EQ(slider.Value(), 8);
+	slider.SetValue(INT32_MIN);
+	EXPECT_EQ(slider.Value(), 1);
+	slider.SetValue(5);
+	EXPECT_EQ(slider.Value(), 5);
+
+	// New limits bring the value inside them, and only then.
+	slider.SetLimits(6, 20);
+	EXPECT_EQ(slider.Value(), 6);
 	slider.SetLimits(0, 20);
-	EXPECT_EQ(slider.Value(), -5);
+	EXPECT_EQ(slider.Value(), 6);
 	slider.SetPosition(0.5f);
 	EXPECT_EQ(slider.Value(), 10);
 	slider.SetPosition(3);
@@ -254,16 +259,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderKeys,
 		KeyCase{"by_three", 4, 3, B_RIGHT_ARROW, 7},
 		KeyCase{"by_three_stops_at_maximum", 7, 3, B_RIGHT_ARROW, 8},
 		KeyCase{"home", 4, 1, B_HOME, 1}, KeyCase{"end", 4, 1, B_END, 8},
-		KeyCase{"from_above_the_range", 12, 1, B_LEFT_ARROW, 8},
-		KeyCase{"from_below_the_range", -3, 1, B_RIGHT_ARROW, 1}, KeyCase{"letter", 4, 1, 'a', 4}),
+		KeyCase{"letter", 4, 1, 'a', 4}),
 	[](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.what); });
 
 struct MarksCase {
 	const char* what;
 	int32 count;
-	hash_mark_location where;
-	int top;    // marks seen above the bar
-	int bottom; // and below the thumb
+	std::optional<hash_mark_location> where; // none: SetHashMarks is not called
+	int top;                                 // marks seen above the bar
+	int bottom;                              // and below the thumb
 };
 
 class SliderMarks : public SliderWindow, public testing::WithParamInterface<MarksCase> {
@@ -289,7 +293,8 @@ TEST_P(SliderMarks, AreDrawnEvenlyWhereAsked)
 	const MarksCase& test = GetParam();
 	fWindow.window()->Lock();
 	fSlider->SetHashMarkCount(test.count);
-	fSlider->SetHashMarks(test.where);
+	if (test.where)
+		fSlider->SetHashMarks(*test.where);
 	BRect marks = fSlider->HashMarksFrame();
 	BRect bar = fSlider->BarFrame();
 	fWindow.window()->Unlock();
@@ -312,6 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SliderMarks,
 		MarksCase{"eight_above", 8, B_HASH_MARKS_TOP, 8, 0},
 		MarksCase{"three_both", 3, B_HASH_MARKS_BOTH, 3, 3},
 		MarksCase{"eight_nowhere", 8, B_HASH_MARKS_NONE, 0, 0},
+		MarksCase{"eight_unplaced", 8, std::nullopt, 0, 0},
 		MarksCase{"one_is_none", 1, B_HASH_MARKS_BOTTOM, 0, 0},
 		MarksCase{"none", 0, B_HASH_MARKS_BOTTOM, 0, 0}),
 	[](const testing::TestParamInfo<MarksCase>& param) { return std::string(param.param.what); });

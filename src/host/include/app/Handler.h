@@ -2,12 +2,12 @@
 #ifndef _HANDLER_H
 #define _HANDLER_H
 
-#include <SupportDefs.h>
+#include <Archivable.h>
 
 class BLooper;
 class BMessage;
 
-class BHandler {
+class BHandler : public BArchivable {
 public:
 	explicit BHandler(const char* name = NULL);
 	virtual ~BHandler();

@@ -48,17 +48,4 @@ protected:
 	Private* fLooperData;
 };
 
-enum {
-	B_QUIT_REQUESTED = '_QRQ',
-	B_MOUSE_DOWN = '_MDN',
-	B_MOUSE_UP = '_MUP',
-	B_MOUSE_MOVED = '_MMV',
-	B_KEY_DOWN = '_KYD',
-	B_KEY_UP = '_KYU',
-	B_VALUE_CHANGED = '_VCH',
-	B_CONTROL_INVOKED = '_CIV',
-	B_CONTROL_MODIFIED = '_CMD',
-	B_MESSAGE_NOT_UNDERSTOOD = '_NUN'
-};
-
 #endif // _LOOPER_H

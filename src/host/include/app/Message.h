@@ -2,6 +2,7 @@
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
 
+#include <AppDefs.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 

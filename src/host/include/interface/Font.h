@@ -19,6 +19,20 @@ enum {
 	B_REGULAR_FACE = 0x0040
 };
 
+// Font attributes that SetFont and SetFontAndColor apply.
+enum {
+	B_FONT_FAMILY_AND_STYLE = 0x00000001,
+	B_FONT_SIZE = 0x00000002,
+	B_FONT_SHEAR = 0x00000004,
+	B_FONT_ROTATION = 0x00000008,
+	B_FONT_SPACING = 0x00000010,
+	B_FONT_ENCODING = 0x00000020,
+	B_FONT_FACE = 0x00000040,
+	B_FONT_FLAGS = 0x00000080,
+	B_FONT_FALSE_BOLD_WIDTH = 0x00000100,
+	B_FONT_ALL = 0x000001FF
+};
+
 struct font_height {
 	float ascent;
 	float descent;

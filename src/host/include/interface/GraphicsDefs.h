@@ -39,11 +39,13 @@ typedef struct color_map {
 	uint8 index_map[32768]; // by 15-bit colour: (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)
 } color_map;
 
-// The 8-bit index that means "no pixel here": B_OP_OVER leaves the view alone there.
-#define B_TRANSPARENT_MAGIC_CMAP8 0xff
-#define B_TRANSPARENT_8_BIT 0xff
+// The pixel values that mean "no pixel here": B_OP_OVER leaves the view alone there.
 extern const rgb_color B_TRANSPARENT_COLOR;
-#define B_TRANSPARENT_32_BIT B_TRANSPARENT_COLOR
+extern const uint8 B_TRANSPARENT_MAGIC_CMAP8;
+extern const uint16 B_TRANSPARENT_MAGIC_RGBA15;
+extern const uint32 B_TRANSPARENT_MAGIC_RGBA32;
+extern const uint8 B_TRANSPARENT_8_BIT;
+extern const rgb_color B_TRANSPARENT_32_BIT;
 
 typedef enum {
 	B_NO_COLOR_SPACE = 0x0000,

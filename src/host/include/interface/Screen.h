@@ -11,8 +11,8 @@ class BWindow;
 
 class BScreen {
 public:
-	explicit BScreen(screen_id id = B_MAIN_SCREEN_ID);
-	explicit BScreen(BWindow* window);
+	BScreen(screen_id id = B_MAIN_SCREEN_ID);
+	BScreen(BWindow* window);
 	~BScreen();
 
 	bool IsValid();

@@ -35,8 +35,7 @@ public:
 	// the limits. Each change invokes.
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 
-	// Takes the value as given, even outside the limits; what the user does always lands
-	// within them, and the thumb is drawn at the nearer end meanwhile.
+	// A value outside the limits becomes the nearer limit.
 	virtual void SetValue(int32 value);
 	// The value that a point on the bar, in the slider's coordinates, stands for.
 	virtual int32 ValueForPoint(BPoint point) const;
@@ -44,15 +43,15 @@ public:
 	virtual void SetPosition(float position);
 	float Position() const;
 
-	virtual status_t SetModificationMessage(BMessage* message);
+	virtual void SetModificationMessage(BMessage* message);
 	BMessage* ModificationMessage() const;
 
-	// Limits may be given in either order; the value is not moved by them.
+	// Limits may be given in either order; a value outside the new limits moves to the nearer.
 	virtual void SetLimits(int32 minimum, int32 maximum);
 	void GetLimits(int32* minimum, int32* maximum) const;
 
-	// Marks evenly along the bar, from end to end; none below a count of 2. They show at the
-	// bottom by default.
+	// Marks evenly along the bar, from end to end; none below a count of 2. None show until
+	// SetHashMarks says where.
 	virtual void SetHashMarkCount(int32 count);
 	int32 HashMarkCount() const;
 	virtual void SetHashMarks(hash_mark_location where);

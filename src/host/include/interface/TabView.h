@@ -2,6 +2,7 @@
 #ifndef _TAB_VIEW_H
 #define _TAB_VIEW_H
 
+#include <Archivable.h>
 #include <View.h>
 
 #include <vector>
@@ -13,9 +14,11 @@ enum button_width { B_WIDTH_AS_USUAL, B_WIDTH_FROM_WIDEST, B_WIDTH_FROM_LABEL };
 enum tab_position { B_TAB_FIRST = 999, B_TAB_FRONT, B_TAB_ANY };
 
 // One tab: a label and a page view. Once added, the page belongs to the tab view's container.
-class BTab {
+class BTab : public BArchivable {
 public:
-	explicit BTab(BView* contentsView = NULL);
+	BTab(BView* contentsView = NULL);
+	// A tab without a page, labelled with the archive's "_label".
+	BTab(BMessage* archive);
 	// Deletes the page only when it belongs to no view tree.
 	virtual ~BTab();
 

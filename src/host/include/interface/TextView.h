@@ -16,11 +16,11 @@ struct text_run {
 	rgb_color color;
 };
 
-// Runs in offset order. The runs are an array of count entries that the array owns; make and
-// release arrays with BTextView::AllocRunArray and BTextView::FreeRunArray.
+// Runs in offset order: count of them, stored inline from runs on. Make and release arrays of
+// more than one with BTextView::AllocRunArray and BTextView::FreeRunArray.
 struct text_run_array {
 	int32 count;
-	text_run* runs;
+	text_run runs[1];
 };
 
 class BTextView : public BView {

@@ -2,16 +2,15 @@
 #ifndef _VIEW_H
 #define _VIEW_H
 
+#include <Font.h>
 #include <GraphicsDefs.h>
 #include <Handler.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
 class BBitmap;
-class BFont;
 class BMessage;
 class BWindow;
-struct font_height;
 
 // Resizing modes: how a view follows its parent's size.
 #define _rule_(top, left, bottom, right) (((top) << 12) | ((left) << 8) | ((bottom) << 4) | (right))
@@ -40,19 +39,6 @@ enum {
 	B_NAVIGABLE = 0x02000000UL,
 	B_SUBPIXEL_PRECISE = 0x01000000UL,
 	B_DRAW_ON_CHILDREN = 0x00800000UL
-};
-
-// Font attributes that SetFont and SetFontAndColor apply.
-enum {
-	B_FONT_FAMILY_AND_STYLE = 0x00000001,
-	B_FONT_SIZE = 0x00000002,
-	B_FONT_SHEAR = 0x00000004,
-	B_FONT_ROTATION = 0x00000008,
-	B_FONT_SPACING = 0x00000010,
-	B_FONT_ENCODING = 0x00000020,
-	B_FONT_FACE = 0x00000040,
-	B_FONT_FLAGS = 0x00000080,
-	B_FONT_ALL = 0x000000FF
 };
 
 class BView : public BHandler {

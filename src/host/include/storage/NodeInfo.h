@@ -19,13 +19,13 @@ public:
 
 	// The node's own icon of that size into a bitmap of the same size in B_CMAP8;
 	// B_ENTRY_NOT_FOUND when the node has none, B_BAD_VALUE for a bitmap that does not fit.
-	status_t GetIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
-	status_t SetIcon(const BBitmap* icon, icon_size which = B_LARGE_ICON);
+	virtual status_t GetIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
+	virtual status_t SetIcon(const BBitmap* icon, icon_size which = B_LARGE_ICON);
 	// The icon the Tracker shows for the node: its own icon.
 	status_t GetTrackerIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
 
-	status_t GetType(char* type) const;
-	status_t SetType(const char* type);
+	virtual status_t GetType(char* type) const;
+	virtual status_t SetType(const char* type);
 
 	BNodeInfo(const BNodeInfo&) = delete;
 	BNodeInfo& operator=(const BNodeInfo&) = delete;

@@ -8,7 +8,7 @@
 #define B_PATH_NAME_LENGTH 1024
 #endif
 #define B_FILE_NAME_LENGTH 256
-#define B_ATTR_NAME_LENGTH 256
+#define B_ATTR_NAME_LENGTH (B_FILE_NAME_LENGTH - 1)
 
 // Open modes of BFile.
 #define B_READ_ONLY O_RDONLY

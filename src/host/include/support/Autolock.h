@@ -7,33 +7,44 @@
 
 class BAutolock {
 public:
-	explicit BAutolock(BLocker* locker) :
-		fLocker(locker),
-		fLooper(NULL)
+	BAutolock(BLooper* looper) :
+		fLocker(NULL),
+		fLooper(looper),
+		fIsLocked(looper->Lock())
 	{
-		fLocked = fLocker->Lock();
 	}
-	explicit BAutolock(BLocker& locker) :
+	BAutolock(BLocker* locker) :
+		fLocker(locker),
+		fLooper(NULL),
+		fIsLocked(locker->Lock())
+	{
+	}
+	BAutolock(BLocker& locker) :
 		BAutolock(&locker)
 	{
 	}
-	explicit BAutolock(BLooper* looper) :
-		fLocker(NULL),
-		fLooper(looper)
-	{
-		fLocked = fLooper->Lock();
-	}
-	~BAutolock()
-	{
-		if (!fLocked)
-			return;
-		if (fLocker != NULL)
-			fLocker->Unlock();
-		else
-			fLooper->Unlock();
-	}
+	~BAutolock() { Unlock(); }
 
-	bool IsLocked() const { return fLocked; }
+	bool IsLocked() { return fIsLocked; }
+
+	// Takes the lock again after an Unlock; true when it is held.
+	bool Lock()
+	{
+		if (fIsLocked)
+			return true;
+		fIsLocked = fLooper != NULL ? fLooper->Lock() : fLocker->Lock();
+		return fIsLocked;
+	}
+	void Unlock()
+	{
+		if (!fIsLocked)
+			return;
+		fIsLocked = false;
+		if (fLooper != NULL)
+			fLooper->Unlock();
+		else
+			fLocker->Unlock();
+	}
 
 	BAutolock(const BAutolock&) = delete;
 	BAutolock& operator=(const BAutolock&) = delete;
@@ -41,7 +52,7 @@ public:
 private:
 	BLocker* fLocker;
 	BLooper* fLooper;
-	bool fLocked;
+	bool fIsLocked;
 };
 
 #endif // _AUTOLOCK_H

@@ -11,7 +11,7 @@
 class BLocker {
 public:
 	BLocker();
-	explicit BLocker(const char* name);
+	BLocker(const char* name);
 	BLocker(const char* name, bool benaphoreStyle);
 	virtual ~BLocker();
 

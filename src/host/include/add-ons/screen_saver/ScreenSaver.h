@@ -60,8 +60,6 @@ private:
 };
 
 // What an add-on image exports: the entry that makes its saver object.
-extern "C" {
-typedef BScreenSaver* (*instantiate_screen_saver_func)(BMessage* message, image_id image);
-}
+extern "C" _EXPORT BScreenSaver* instantiate_screen_saver(BMessage* message, image_id image);
 
 #endif // _SCREEN_SAVER_H

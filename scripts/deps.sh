@@ -8,7 +8,7 @@ packagesFor() {
 	case "$1" in
 	build) echo cmake g++ make pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
-		libgtest-dev libgmock-dev libbenchmark-dev attr ;;
+		libgtest-dev libgmock-dev libbenchmark-dev attr libexpat1-dev ;;
 	test) echo libclang-rt-14-dev ;;
 	x11) echo xvfb x11-apps libxtst-dev xscreensaver ;;
 	fuzz) echo clang libclang-rt-14-dev ;;

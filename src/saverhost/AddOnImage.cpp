@@ -90,15 +90,4 @@ AddOnImage::Instantiate(BMessage* state) const
 	return saver;
 }
 
-std::filesystem::path
-AddOnImage::DefaultPath()
-{
-	std::error_code error;
-	const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-	if (error)
-		throw Failure("cannot find where saverhost runs from (/proc/self/exe: " + error.message()
-			+ "); give the add-on with --add-on PATH");
-	return program.parent_path().parent_path() / "add-ons" / "Kiv_Tunnel";
-}
-
 } // namespace saverhost

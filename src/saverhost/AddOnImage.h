@@ -30,9 +30,6 @@ public:
 	// deleted before this image goes.
 	std::unique_ptr<BScreenSaver> Instantiate(BMessage* state) const;
 
-	// The default add-on: ../add-ons/Kiv_Tunnel beside the running program.
-	static std::filesystem::path DefaultPath();
-
 private:
 	std::filesystem::path fPath;
 	image_id fImage = -1;

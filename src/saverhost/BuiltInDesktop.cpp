@@ -106,36 +106,33 @@ drawIcon(Canvas& canvas, double x, double y, std::string_view label, uint32_t bo
 }
 
 void
-drawTextWindow(Canvas& canvas)
+drawTextWindow(Canvas& canvas, const std::string& addOnName)
 {
 	drawWindow(canvas, 150, 70, 520, 330, "ReadMe", kWhite);
-	static constexpr std::array<std::string_view, 9> lines = {
-		"Kiv_Tunnel",
-		"",
-		"The screen saver copies the desktop",
-		"and turns the copy into the wall",
-		"of a tunnel that spins and streams",
-		"towards you.",
+	canvas.Text(addOnName, 165, 98, 18, 0x203080, TextPainter::Weight::Bold);
+	static constexpr std::array<std::string_view, 6> lines = {
+		"The screen saver starts once the",
+		"desktop has been left alone for a",
+		"while, and draws on a copy of it.",
 		"",
 		"Move the mouse to come back.",
-		"Speed: Screen Saver preferences.",
+		"Settings: Screen Saver preferences.",
 	};
-	double baseline = 98;
+	double baseline = 144;
 	for (std::string_view line : lines) {
-		const bool title = line == lines[0];
-		canvas.Text(line, 165, baseline, title ? 18 : 14, title ? 0x203080 : kBlack,
-			title ? TextPainter::Weight::Bold : TextPainter::Weight::Plain);
-		baseline += title ? 26 : 20;
+		canvas.Text(line, 165, baseline, 14, kBlack, TextPainter::Weight::Plain);
+		baseline += 20;
 	}
 }
 
 void
-drawTerminal(Canvas& canvas)
+drawTerminal(Canvas& canvas, const std::string& addOnName)
 {
 	drawWindow(canvas, 420, 360, 770, 560, "Terminal", 0x101010);
-	static constexpr std::array<std::string_view, 6> lines = {
+	const std::string loading = "Loading " + addOnName + " ...";
+	const std::array<std::string_view, 6> lines = {
 		"$ saverhost run",
-		"Loading Kiv_Tunnel ...",
+		loading,
 		"300 frames drawn",
 		"$ ls /boot/home",
 		"config  Desktop  mail",
@@ -197,14 +194,14 @@ drawIcons(Canvas& canvas)
 } // namespace
 
 Picture
-paintBuiltInDesktop(int32_t width, int32_t height)
+paintBuiltInDesktop(int32_t width, int32_t height, const std::string& addOnName)
 {
 	Picture picture(width, height, kDesktopBlue);
 	Canvas canvas(picture);
 	drawIcons(canvas);
-	drawTextWindow(canvas);
+	drawTextWindow(canvas, addOnName);
 	drawColourWindow(canvas);
-	drawTerminal(canvas);
+	drawTerminal(canvas, addOnName);
 	drawDeskbar(canvas);
 	return picture;
 }

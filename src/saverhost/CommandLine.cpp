@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "DefaultAddOn.h"
+#include "Failure.h"
+#include "OptionFile.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,8 +37,8 @@ constexpr std::array<CommandSpec, 4> kCommands = {{
 		"Run the saver as the small preview of a preferences window and write it as a PNG.",
 		{120, 90}},
 	{Command::Config, "config",
-		"Build the saver's settings panel, render it as a PNG, and set its speed through the "
-		"panel's slider.",
+		"Build the saver's settings panel, render it as a PNG, and move its controls as a "
+		"person would, storing the settings.",
 		{300, 200}},
 	{Command::Settings, "settings", "Print the settings stored for the add-on.", {0, 0}},
 }};
@@ -47,8 +52,8 @@ enum : unsigned {
 	kGlobal = 1u << 8
 };
 
-using Field = std::variant<bool Options::*, int32_t Options::*, std::optional<int32_t> Options::*,
-	std::filesystem::path Options::*, std::string Options::*, PixelSize Options::*>;
+using Field = std::variant<bool Options::*, int32_t Options::*, std::filesystem::path Options::*,
+	std::string Options::*, PixelSize Options::*, std::vector<Setting> Options::*>;
 
 struct OptionSpec {
 	const char* flag;
@@ -131,6 +136,30 @@ oneOf(std::vector<int32_t> choices)
 		"");
 }
 
+// NAME=VALUE, split at the first '='; the value may be empty, the name not.
+std::optional<Setting>
+parseSetting(const std::string& text)
+{
+	const size_t equals = text.find('=');
+	if (equals == std::string::npos || equals == 0)
+		return std::nullopt;
+	return Setting{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+const CLI::Validator kSettingCheck(
+	[](std::string& text) -> std::string {
+		if (!parseSetting(text))
+			return "expected NAME=VALUE, not '" + text + "'";
+		return "";
+	},
+	"NAME=VALUE");
+
+const CLI::Validator kLabelCheck(
+	[](std::string& text) -> std::string {
+		return text.empty() ? "needs the label of one of the panel's tabs, not an empty one" : "";
+	},
+	"");
+
 const CLI::Validator kWindowIdCheck(
 	[](std::string& text) -> std::string {
 		if (!parseWindowId(text))
@@ -160,8 +189,8 @@ const CLI::Validator kWebPName(
 
 const std::array<OptionSpec, 17> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal,
-		"The screen-saver add-on image to load (default: ../add-ons/Kiv_Tunnel beside the "
-		"program)",
+		"The screen-saver add-on image to load (default: the add-on the build names, in "
+		"../add-ons beside the program)",
 		CLI::Validator()},
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
 		"Print nothing but errors and warnings: no progress bar, no report", CLI::Validator()},
@@ -177,9 +206,15 @@ const std::array<OptionSpec, 17> kOptions = {{
 	{"--frames", "N", &Options::frames, kRun,
 		"Frames to draw (default 300, three seconds at the saver's tick)",
 		wholeNumber(1, 10000000)},
-	{"--speed", "N", &Options::speed, kRun,
-		"Use this speed for this run only; the stored setting is left as it is",
-		wholeNumber(INT32_MIN, INT32_MAX)},
+	{"--set", "NAME=VALUE", &Options::settings, kRun | kPreview,
+		"Hand the add-on the state entry NAME=VALUE for this run only, typed as the stored "
+		"entry is, else int32 for a whole number, bool for true or false, a string otherwise; "
+		"the stored settings are left as they are (repeatable)",
+		kSettingCheck},
+	{"--set", "NAME=VALUE", &Options::settings, kConfig,
+		"Move the panel's control whose view name is NAME to VALUE as a person would, and store "
+		"the settings the add-on keeps (repeatable)",
+		kSettingCheck},
 	{"--out", "FILE", &Options::out, kRun,
 		"Write the run as an animated WebP that a web browser plays", kWebPName},
 	{"--out", "FILE", &Options::out, kPreview | kConfig, "Write the picture as a PNG file",
@@ -190,12 +225,9 @@ const std::array<OptionSpec, 17> kOptions = {{
 	{"--realtime", nullptr, &Options::realtime, kRun,
 		"Draw at the saver's own pace, one frame per tick, instead of as fast as possible",
 		CLI::Validator()},
-	{"--tab", "PAGE", &Options::tab, kConfig,
-		"The page of the panel to show: Credits or Config (default: the one it opens with)",
-		CLI::IsMember({"Credits", "Config"}, CLI::ignore_case)},
-	{"--set-speed", "N", &Options::setSpeed, kConfig,
-		"Move the panel's speed slider to N (1 to 8) with the mouse and store the setting",
-		wholeNumber(1, 8)},
+	{"--tab", "LABEL", &Options::tab, kConfig,
+		"The tab of the panel to show, by its label (default: the one the panel opens with)",
+		kLabelCheck},
 	{"--root", nullptr, &Options::root, kRun,
 		"Draw into the root window, or into the window XScreenSaver names in "
 		"XSCREENSAVER_WINDOW (also -root)",
@@ -215,24 +247,171 @@ const std::array<OptionSpec, 17> kOptions = {{
 // and without a command: such a line runs the saver.
 constexpr std::array<const char*, 4> kXScreenSaverOptions = {"root", "window", "window-id", "fps"};
 
-std::vector<std::string>
-withXScreenSaverForms(int argc, const char* const* argv)
+// An option word's name without its dashes, and a value given with '=' if any.
+bool
+splitOption(const std::string& word, std::string* name, std::optional<std::string>* attached)
 {
-	std::vector<std::string> args(argv, argv + argc);
-	bool commandNamed = false;
-	bool xscreensaverOption = false;
-	for (size_t i = 1; i < args.size(); i++) {
-		for (const char* name : kXScreenSaverOptions) {
-			if (args[i] == std::string("-") + name)
-				args[i] = std::string("--") + name;
-			xscreensaverOption = xscreensaverOption || args[i] == std::string("--") + name;
-		}
-		for (const CommandSpec& command : kCommands)
-			commandNamed = commandNamed || args[i] == command.name;
+	if (word.size() < 2 || word[0] != '-' || word == "--")
+		return false;
+	std::string rest = word.substr(word[1] == '-' ? 2 : 1);
+	if (rest.empty())
+		return false;
+	const size_t equals = rest.find('=');
+	if (equals != std::string::npos) {
+		*attached = rest.substr(equals + 1);
+		rest.resize(equals);
 	}
-	if (xscreensaverOption && !commandNamed && !args.empty())
-		args.insert(args.begin() + 1, "run");
-	return args;
+	*name = rest;
+	return true;
+}
+
+// Whether the host itself takes an option of this name, and whether it takes a value.
+bool
+isHostOption(const std::string& name, bool* takesValue)
+{
+	*takesValue = false;
+	if (name == "help" || name == "h" || name == "version")
+		return true;
+	for (const OptionSpec& row : kOptions) {
+		std::string flags = row.flag;
+		for (size_t start = 0; start <= flags.size();) {
+			const size_t comma = std::min(flags.find(',', start), flags.size());
+			std::string flag = flags.substr(start, comma - start);
+			flag.erase(0, flag.find_first_not_of('-'));
+			if (flag == name) {
+				*takesValue = row.valueName != nullptr;
+				return true;
+			}
+			start = comma + 1;
+		}
+	}
+	return false;
+}
+
+std::string
+valueMistake(const AddOnOption& option, const std::string& value)
+{
+	if (option.wholeNumber) {
+		int32_t number = 0;
+		const char* end = value.data() + value.size();
+		const auto parsed = std::from_chars(value.data(), end, number);
+		if (parsed.ec == std::errc() && parsed.ptr == end && !value.empty())
+			return "";
+		return "--" + option.spelling + ": expected a whole number from "
+			+ std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ", not '" + value
+			+ "'";
+	}
+	if (option.number) {
+		double number = 0;
+		const char* end = value.data() + value.size();
+		const auto parsed = std::from_chars(value.data(), end, number);
+		if (parsed.ec == std::errc() && parsed.ptr == end && !value.empty())
+			return "";
+		return "--" + option.spelling + ": expected a number, not '" + value + "'";
+	}
+	return "";
+}
+
+struct HostLine {
+	std::vector<std::string> args;
+	std::string mistake;
+};
+
+// The line as the host's parser takes it: XScreenSaver's single-dash forms made double-dash, the
+// add-on's own options (for run and preview) made the --set NAME=VALUE they stand for, and run
+// put in when XScreenSaver's options come without a command.
+HostLine
+asHostLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
+{
+	HostLine line;
+	const std::vector<std::string> args(argv, argv + argc);
+	const CommandSpec* command = nullptr;
+	for (size_t i = 1; i < args.size() && command == nullptr; i++) {
+		if (args[i] == "--add-on")
+			i++;
+		else
+			for (const CommandSpec& spec : kCommands)
+				if (args[i] == spec.name)
+					command = &spec;
+	}
+	const bool takesAddOnOptions = addOnOptions != nullptr
+		&& (command == nullptr || command->command == Command::Run
+			|| command->command == Command::Preview);
+
+	bool xscreensaverOption = false;
+	if (!args.empty())
+		line.args.push_back(args[0]);
+	for (size_t i = 1; i < args.size(); i++) {
+		std::string name;
+		std::optional<std::string> attached;
+		if (!splitOption(args[i], &name, &attached)) {
+			line.args.push_back(args[i]);
+			continue;
+		}
+		bool takesValue = false;
+		if (isHostOption(name, &takesValue)) {
+			const bool standard
+				= std::find_if(kXScreenSaverOptions.begin(), kXScreenSaverOptions.end(),
+					  [&](const char* known) { return name == known; })
+				!= kXScreenSaverOptions.end();
+			xscreensaverOption = xscreensaverOption || standard;
+			line.args.push_back(standard && !attached ? "--" + name : args[i]);
+			if (takesValue && !attached && i + 1 < args.size())
+				line.args.push_back(args[++i]);
+			continue;
+		}
+		const AddOnOption* option = takesAddOnOptions ? addOnOptions->Find(name) : nullptr;
+		if (option == nullptr) {
+			line.args.push_back(args[i]);
+			continue;
+		}
+		std::string value = option->switchValue;
+		if (option->kind == AddOnOption::Kind::Value) {
+			if (!attached && i + 1 >= args.size()) {
+				line.mistake = "--" + name + " needs a value";
+				return line;
+			}
+			value = attached ? *attached : args[++i];
+			line.mistake = valueMistake(*option, value);
+			if (!line.mistake.empty())
+				return line;
+		} else if (attached) {
+			line.mistake = "--" + name + " takes no value";
+			return line;
+		}
+		xscreensaverOption = true;
+		line.args.push_back("--set");
+		line.args.push_back(option->entry + "=" + value);
+	}
+	if (xscreensaverOption && command == nullptr && !line.args.empty())
+		line.args.insert(line.args.begin() + 1, "run");
+	return line;
+}
+
+// What the add-on's option file adds to a command's help.
+std::string
+addOnOptionsHelp(const OptionFile& file)
+{
+	std::string help;
+	for (const AddOnOption& option : file.options) {
+		bool takesValue = false;
+		if (isHostOption(option.spelling, &takesValue))
+			continue;
+		const bool value = option.kind == AddOnOption::Kind::Value;
+		const std::string spelled = "--" + option.spelling + (value ? " VALUE" : "");
+		std::string range;
+		if (!option.low.empty() && !option.high.empty())
+			range = ", " + option.low + " to " + option.high;
+		if (!option.byDefault.empty())
+			range += ", default " + option.byDefault;
+		help += "  " + spelled + std::string(spelled.size() < 28 ? 28 - spelled.size() : 1, ' ')
+			+ option.label + range + ": --set " + option.entry + "="
+			+ (value ? "VALUE" : option.switchValue) + "\n";
+	}
+	if (help.empty())
+		return "";
+	return "Options of " + file.label + " (" + file.path.string() + "), also with one dash:\n"
+		+ help;
 }
 
 template <class... Ts>
@@ -255,10 +434,16 @@ addOption(CLI::App& app, const OptionSpec& row, Options& options)
 						const std::string& text) { parseSize(text, &(options.*field)); },
 					row.help);
 			},
-			[&](std::optional<int32_t> Options::*field) {
-				return app.add_option_function<int32_t>(
-					row.flag, [&options, field](const int32_t& value) { options.*field = value; },
+			[&](std::vector<Setting> Options::*field) {
+				CLI::Option* added = app.add_option_function<std::vector<std::string>>(
+					row.flag,
+					[&options, field](const std::vector<std::string>& words) {
+						for (const std::string& word : words)
+							(options.*field).push_back(*parseSetting(word));
+					},
 					row.help);
+				// One NAME=VALUE after each --set; the option may come again.
+				return added->allow_extra_args(false);
 			},
 			[&](auto field) { return app.add_option(row.flag, options.*field, row.help); },
 		},
@@ -314,7 +499,7 @@ parseWindowId(const std::string& text)
 }
 
 ParsedCommandLine
-parseCommandLine(int argc, const char* const* argv)
+parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
 {
 	Options options;
 	CLI::App app("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
@@ -337,9 +522,12 @@ parseCommandLine(int argc, const char* const* argv)
 	for (size_t i = 0; i < kCommands.size(); i++) {
 		const CommandSpec& command = kCommands[i];
 		CLI::App* sub = app.add_subcommand(command.name, command.description);
-		sub->footer(
-			"Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
-			"0 success; 1 failure; 2 bad usage.");
+		const bool takesAddOnOptions
+			= command.command == Command::Run || command.command == Command::Preview;
+		sub->footer((takesAddOnOptions && addOnOptions != nullptr ? addOnOptionsHelp(*addOnOptions)
+																  : std::string())
+			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
+			  "0 success; 1 failure; 2 bad usage.");
 		commands[i] = sub;
 		for (OptionSpec row : kOptions) {
 			if (!(row.commands & (1u << unsigned(command.command))))
@@ -361,7 +549,10 @@ parseCommandLine(int argc, const char* const* argv)
 		parsed.exitCode = kExitUsage;
 		return parsed;
 	};
-	const std::vector<std::string> args = withXScreenSaverForms(argc, argv);
+	const HostLine line = asHostLine(argc, argv, addOnOptions);
+	if (!line.mistake.empty())
+		return mistake(line.mistake);
+	const std::vector<std::string>& args = line.args;
 	std::vector<const char*> argPointers;
 	for (const std::string& arg : args)
 		argPointers.push_back(arg.c_str());
@@ -397,11 +588,34 @@ parseCommandLine(int argc, const char* const* argv)
 	if (onDisplay && (!options.out.empty() || !options.framesDir.empty()))
 		return mistake("--root, --window and --window-id show the saver on the X display; they "
 					   "cannot be combined with --out or --frames-dir");
-	// The check took either page name in any case; the panel's labels have one spelling.
-	if (!options.tab.empty())
-		options.tab = CLI::detail::to_lower(options.tab) == "credits" ? "Credits" : "Config";
 	parsed.options = options;
 	return parsed;
+}
+
+ParsedCommandLine
+parseCommandLine(int argc, const char* const* argv)
+{
+	std::filesystem::path addOn;
+	for (int i = 1; i < argc; i++) {
+		const std::string word = argv[i];
+		if (word == "--add-on" && i + 1 < argc)
+			addOn = argv[i + 1];
+		else if (word.rfind("--add-on=", 0) == 0)
+			addOn = word.substr(std::strlen("--add-on="));
+	}
+	std::optional<OptionFile> addOnOptions;
+	try {
+		const std::filesystem::path file = optionFileOf(addOnOrDefault(addOn));
+		std::error_code missing;
+		if (std::filesystem::exists(file, missing))
+			addOnOptions = readOptionFile(file);
+	} catch (const Failure& failure) {
+		std::fprintf(stderr, "saverhost: %s\n", failure.what());
+		ParsedCommandLine parsed;
+		parsed.exitCode = kExitFailure;
+		return parsed;
+	}
+	return parseCommandLine(argc, argv, addOnOptions ? &*addOnOptions : nullptr);
 }
 
 } // namespace saverhost

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace saverhost {
+
+struct OptionFile;
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
@@ -21,6 +24,12 @@ struct PixelSize {
 	int32_t height = 0;
 };
 
+// NAME=VALUE, as --set gives it.
+struct Setting {
+	std::string name;
+	std::string value;
+};
+
 // Everything a person can ask for on the command line, after parsing and checking.
 struct Options {
 	Command command = Command::Run;
@@ -30,12 +39,13 @@ struct Options {
 	PixelSize size;               // the command's default unless given
 	int32_t depth = 32;
 	int32_t frames = 300;
-	std::optional<int32_t> speed;
 	std::filesystem::path out;
 	std::filesystem::path framesDir;
 	bool realtime = false;
-	std::string tab; // empty: the page the panel opens with
-	std::optional<int32_t> setSpeed;
+	// run and preview: entries of the state handed to the add-on for this run only; config: the
+	// panel's controls to move, by view name, in the order given.
+	std::vector<Setting> settings;
+	std::string tab; // config: the label of the tab to show; empty: the one the panel opens with
 	// The X display, with the options of every XScreenSaver program: the root window (or the
 	// one the daemon hands over), an ordinary window, a window by id, the frame-rate overlay.
 	bool root = false;
@@ -52,8 +62,13 @@ struct ParsedCommandLine {
 	int exitCode = kExitSuccess;    // then: 0 after --help or --version, kExitUsage on a mistake
 };
 
-// Parses the arguments; prints help, the version or the mistake itself.
+// Parses the arguments; prints help, the version or the mistake itself. The add-on's option
+// file, beside the add-on image, adds the options its XScreenSaver program takes (such as
+// -name VALUE) as spellings of --set for run and preview; a damaged one is a failure.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+// The same with the add-on's options given; null for an add-on without an option file.
+ParsedCommandLine parseCommandLine(
+	int argc, const char* const* argv, const OptionFile* addOnOptions);
 
 // An X window id as --window-id and XScreenSaver's daemon give it: decimal or 0x hex, never 0.
 std::optional<uint32_t> parseWindowId(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "AddOnImage.h"
 #include "BuiltInDesktop.h"
+#include "DefaultAddOn.h"
 #include "Failure.h"
 #include "FilePresenter.h"
 #include "FrameSink.h"
@@ -14,6 +15,7 @@
 #include "SaverRunner.h"
 #include "SettingsStore.h"
 #include "StatePrinter.h"
+#include "StateSettings.h"
 #include "WebPAnimationSink.h"
 #include "LiveDisplay.h"
 
@@ -45,18 +47,12 @@ warn(const std::string& line)
 	std::fprintf(stderr, "saverhost: warning: %s\n", line.c_str());
 }
 
-std::filesystem::path
-addOnPath(const Options& options)
-{
-	return options.addOn.empty() ? AddOnImage::DefaultPath() : options.addOn;
-}
-
 // What every command that drives the add-on holds, released in the reverse order: the saver
 // before the image its code lives in.
 class Session {
 public:
 	explicit Session(const Options& options) :
-		fImage(addOnPath(options)),
+		fImage(addOnOrDefault(options.addOn)),
 		fStore(SettingsStore::DefaultFolder(), fImage.Name())
 	{
 		fState = fStore.Load();
@@ -96,11 +92,11 @@ private:
 };
 
 Picture
-screenPicture(const Options& options, PixelSize desktopSize)
+screenPicture(const Options& options, PixelSize desktopSize, const std::string& addOnName)
 {
 	if (!options.screen.empty())
 		return readPicture(options.screen);
-	return paintBuiltInDesktop(desktopSize.width, desktopSize.height);
+	return paintBuiltInDesktop(desktopSize.width, desktopSize.height, addOnName);
 }
 
 // On the built-in desktop the pointer rests where a person left it, over the ReadMe window; a
@@ -163,15 +159,13 @@ runFull(const Options& options)
 {
 	Session session(options);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
-	const Picture screen = live ? live->Desktop() : screenPicture(options, options.size);
+	const Picture screen
+		= live ? live->Desktop() : screenPicture(options, options.size, session.Image().Name());
 	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth),
 		live ? std::nullopt : builtInPointer(options, screen));
 
 	BMessage state = session.StoredState();
-	if (options.speed) {
-		state.RemoveName("speed");
-		state.AddInt32("speed", *options.speed);
-	}
+	applySettings(state, options.settings);
 	BScreenSaver& saver = session.CreateSaver(state);
 
 	FrameSinks sinks;
@@ -209,8 +203,8 @@ runFull(const Options& options)
 		say(options, "Animation: " + options.out.string());
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
-	// A speed given for this run only is not stored.
-	if (!options.speed)
+	// Settings given for this run only are not stored.
+	if (options.settings.empty())
 		session.Store(saved);
 	return kExitSuccess;
 }
@@ -220,9 +214,12 @@ runPreview(const Options& options)
 {
 	Session session(options);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
-	showOnMainScreen(live ? live->Desktop() : screenPicture(options, kDesktopSize),
+	showOnMainScreen(
+		live ? live->Desktop() : screenPicture(options, kDesktopSize, session.Image().Name()),
 		colorSpaceForDepth(live ? live->Depth() : options.depth));
-	BScreenSaver& saver = session.CreateSaver(session.StoredState());
+	BMessage state = session.StoredState();
+	applySettings(state, options.settings);
+	BScreenSaver& saver = session.CreateSaver(state);
 
 	HostView view(options.size.width, options.size.height, "saverhost preview");
 	LastFrameSink last;
@@ -258,16 +255,18 @@ runConfig(const Options& options)
 {
 	Session session(options);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
-	showOnMainScreen(paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height), B_RGB32);
+	showOnMainScreen(
+		paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height, session.Image().Name()),
+		B_RGB32);
 	BScreenSaver& saver = session.CreateSaver(session.StoredState());
 
 	std::optional<Picture> picture;
 	{
 		PanelSession panel(saver, options.size.width, options.size.height);
+		for (const Setting& setting : options.settings)
+			panel.SetControl(setting.name, setting.value);
 		if (!options.tab.empty())
-			panel.ShowPage(options.tab);
-		if (options.setSpeed)
-			panel.DragSpeedSliderTo(*options.setSpeed);
+			panel.ShowTab(options.tab);
 		if (live) {
 			live->RunPanel(panel.Window(), [&panel] {
 				panel.WaitForWindow();
@@ -282,16 +281,10 @@ runConfig(const Options& options)
 	session.DeleteSaver();
 
 	// A panel shown on the display keeps what the person set when its window was closed.
-	if (live)
+	if (live || !options.settings.empty())
 		session.Store(saved);
-	if (options.setSpeed) {
-		int32 stored = 0;
-		if (saved.FindInt32("speed", &stored) != B_OK || stored != *options.setSpeed)
-			throw Failure(session.Image().Path().string() + ": the panel's slider did not set "
-				+ "the speed to " + std::to_string(*options.setSpeed));
-		session.Store(saved);
-		say(options, "Speed set to " + std::to_string(stored));
-	}
+	for (const Setting& setting : options.settings)
+		say(options, "Set " + setting.name + " to " + setting.value);
 	if (picture) {
 		writePng(options.out, picture->Frame());
 		say(options, "Panel: " + options.out.string());
@@ -302,7 +295,7 @@ runConfig(const Options& options)
 int
 printSettings(const Options& options)
 {
-	const std::filesystem::path path = addOnPath(options);
+	const std::filesystem::path path = addOnOrDefault(options.addOn);
 	const std::string name = path.filename().string();
 	SettingsStore store(SettingsStore::DefaultFolder(), name);
 	const BMessage state = store.Load();

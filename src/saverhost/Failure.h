@@ -16,6 +16,17 @@ public:
 	}
 };
 
+// A request the program cannot carry out as asked, found only once the add-on is loaded: a
+// setting or a panel's control or tab that does not exist, a value it refuses. main prints it
+// and exits with kExitUsage.
+class BadUsage : public Failure {
+public:
+	explicit BadUsage(const std::string& message) :
+		Failure(message)
+	{
+	}
+};
+
 // The errno text of a failed system call, for messages.
 std::string systemError(int error);
 

@@ -3,6 +3,7 @@
 #include "Failure.h"
 
 #include <Autolock.h>
+#include <Control.h>
 #include <Handler.h>
 #include <Message.h>
 #include <Slider.h>
@@ -11,9 +12,14 @@
 
 #include <WindowCanvas.h>
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace saverhost {
 
@@ -23,43 +29,92 @@ constexpr uint32 kMsgSync = 'sync';
 // A window that has not handled a few messages by then is stuck.
 constexpr auto kWindowAnswerTime = std::chrono::seconds(10);
 constexpr rgb_color kPreferencesGrey = {216, 216, 216, 255};
-constexpr int kDragSteps = 8;
 
-BTabView*
-findTabView(BWindow* window)
+// Every view of the window, parents before their children, hidden pages included.
+std::vector<BView*>
+viewsOf(BWindow* window)
 {
-	return dynamic_cast<BTabView*>(window->FindView("tab_view"));
+	std::vector<BView*> views;
+	for (int32 i = 0; i < window->CountChildren(); i++)
+		views.push_back(window->ChildAt(i));
+	for (size_t next = 0; next < views.size(); next++)
+		for (int32 i = 0; i < views[next]->CountChildren(); i++)
+			views.push_back(views[next]->ChildAt(i));
+	return views;
 }
 
-int32
-tabIndex(BTabView* tabs, const std::string& label)
+template <class Kind>
+std::vector<Kind*>
+viewsOfKind(BWindow* window)
 {
-	for (int32 i = 0; i < tabs->CountTabs(); i++) {
-		const char* text = tabs->TabAt(i)->Label();
-		if (text != nullptr && label == text)
-			return i;
-	}
-	return -1;
+	std::vector<Kind*> found;
+	for (BView* view : viewsOf(window))
+		if (auto* kind = dynamic_cast<Kind*>(view))
+			found.push_back(kind);
+	return found;
 }
 
-// The middle of the run of bar positions that stand for value, in the slider's coordinates.
 bool
-pointForValue(const BSlider* slider, int32 value, BPoint* point)
+isWithin(const BView* view, const BView* ancestor)
 {
-	const BRect bar = slider->BarFrame();
-	const float y = (bar.top + bar.bottom) / 2;
-	float first = -1, last = -1;
-	for (float x = bar.left; x <= bar.right; x += 0.5f) {
-		if (slider->ValueForPoint(BPoint(x, y)) == value) {
-			if (first < 0)
-				first = x;
-			last = x;
+	for (; view != nullptr; view = view->Parent())
+		if (view == ancestor)
+			return true;
+	return false;
+}
+
+std::string
+listed(const std::vector<std::string>& names, const char* none)
+{
+	if (names.empty())
+		return none;
+	std::string list;
+	for (const std::string& name : names)
+		list += (list.empty() ? "" : ", ") + name;
+	return list;
+}
+
+std::string
+lowered(std::string text)
+{
+	for (char& c : text)
+		c = char(std::tolower(static_cast<unsigned char>(c)));
+	return text;
+}
+
+std::optional<int32>
+wholeNumber(const std::string& text)
+{
+	int32 value = 0;
+	const char* end = text.data() + text.size();
+	const auto parsed = std::from_chars(text.data(), end, value);
+	if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end)
+		return std::nullopt;
+	return value;
+}
+
+// The value a control takes for the text, or why it takes none.
+std::optional<int32>
+controlValue(const BControl* control, const std::string& text, std::string* refusal)
+{
+	std::optional<int32> value = wholeNumber(text);
+	if (const auto* slider = dynamic_cast<const BSlider*>(control)) {
+		int32 lowest = 0, highest = 0;
+		slider->GetLimits(&lowest, &highest);
+		if (!value || *value < lowest || *value > highest) {
+			*refusal = "takes a whole number from " + std::to_string(lowest) + " to "
+				+ std::to_string(highest);
+			return std::nullopt;
 		}
+		return value;
 	}
-	if (first < 0)
-		return false;
-	*point = BPoint((first + last) / 2, y);
-	return true;
+	if (text == "true")
+		value = B_CONTROL_ON;
+	else if (text == "false")
+		value = B_CONTROL_OFF;
+	if (!value)
+		*refusal = "takes a whole number, or true or false";
+	return value;
 }
 
 } // namespace
@@ -116,58 +171,69 @@ PanelSession::~PanelSession()
 }
 
 void
-PanelSession::ShowPage(const std::string& label)
+PanelSession::ShowTab(const std::string& label)
 {
 	BAutolock lock(fHost.Window());
-	BTabView* tabs = findTabView(fHost.Window());
-	const int32 index = tabs != nullptr ? tabIndex(tabs, label) : -1;
-	if (index < 0)
-		throw Failure("the saver's panel has no page \"" + label + "\"");
+	std::vector<std::string> labels;
+	const auto find = [&](bool anyCase) {
+		for (BTabView* tabs : viewsOfKind<BTabView>(fHost.Window())) {
+			for (int32 i = 0; i < tabs->CountTabs(); i++) {
+				const char* text = tabs->TabAt(i)->Label();
+				const std::string tab = text != nullptr ? text : "";
+				if (!anyCase)
+					labels.push_back(tab);
+				if (anyCase ? lowered(tab) == lowered(label) : tab == label)
+					return std::pair{tabs, i};
+			}
+		}
+		return std::pair<BTabView*, int32>{nullptr, -1};
+	};
+	auto [tabs, index] = find(false);
+	if (tabs == nullptr)
+		std::tie(tabs, index) = find(true);
+	if (tabs == nullptr)
+		throw BadUsage("the saver's panel has no tab \"" + label
+			+ "\"; its tabs are: " + listed(labels, "none (the panel has no tabs)"));
 	tabs->Select(index);
-	fPage = label;
 }
 
 void
-PanelSession::DragSpeedSliderTo(int32 value)
+PanelSession::SetControl(const std::string& name, const std::string& text)
 {
 	BWindow* window = fHost.Window();
-	const std::string page = fPage;
-	BPoint from, to;
 	{
 		BAutolock lock(window);
-		// The slider takes the mouse only while its page is the one shown.
-		if (BTabView* tabs = findTabView(window); tabs != nullptr && tabIndex(tabs, "Config") >= 0)
-			tabs->Select(tabIndex(tabs, "Config"));
-		auto* slider = dynamic_cast<BSlider*>(window->FindView("speed"));
-		if (slider == nullptr)
-			throw Failure("the saver's panel has no speed slider");
-		const BRect thumb = slider->ThumbFrame();
-		from = slider->ConvertToWindow(BPoint((thumb.left + thumb.right) / 2,
-			(slider->BarFrame().top + slider->BarFrame().bottom) / 2));
-		if (!pointForValue(slider, value, &to))
-			throw Failure("the speed slider has no place for the value " + std::to_string(value));
-		to = slider->ConvertToWindow(to);
+		BControl* control = nullptr;
+		std::vector<std::string> names;
+		for (BControl* candidate : viewsOfKind<BControl>(window)) {
+			const char* viewName = candidate->Name();
+			if (viewName == nullptr || *viewName == '\0')
+				continue;
+			names.push_back(viewName);
+			if (name == viewName && control == nullptr)
+				control = candidate;
+		}
+		if (control == nullptr)
+			throw BadUsage("the saver's panel has no control named \"" + name
+				+ "\"; its controls are: " + listed(names, "none"));
+		std::string refusal;
+		const std::optional<int32> value = controlValue(control, text, &refusal);
+		if (!value)
+			throw BadUsage(
+				"the panel's control \"" + name + "\" " + refusal + ", not '" + text + "'");
+		if (!control->IsEnabled())
+			throw BadUsage("the panel's control \"" + name + "\" is disabled");
+		// A person first brings the control's tab to the front.
+		for (BTabView* tabs : viewsOfKind<BTabView>(window))
+			for (int32 i = 0; i < tabs->CountTabs(); i++)
+				if (isWithin(control, tabs->ViewForTab(i)) && tabs->Selection() != i)
+					tabs->Select(i);
+		control->SetValue(*value);
+		control->Invoke();
 	}
-
+	// The control's message is handled on the window's thread, before the answer comes.
 	window->Show();
-	BMessage down = host::mouseMessage(B_MOUSE_DOWN, from, B_PRIMARY_MOUSE_BUTTON);
-	window->PostMessage(&down);
-	for (int step = 1; step <= kDragSteps; step++) {
-		const float share = float(step) / kDragSteps;
-		BMessage moved = host::mouseMessage(B_MOUSE_MOVED,
-			BPoint(from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share),
-			B_PRIMARY_MOUSE_BUTTON);
-		window->PostMessage(&moved);
-	}
-	BMessage up = host::mouseMessage(B_MOUSE_UP, to, 0);
-	window->PostMessage(&up);
-	// The release makes the slider post its message to the panel, behind the first answer: the
-	// second answer comes once the panel has handled it.
 	WaitForWindow();
-	WaitForWindow();
-
-	if (!page.empty() && page != "Config")
-		ShowPage(page);
 }
 
 void

@@ -23,12 +23,15 @@ public:
 	PanelSession(const PanelSession&) = delete;
 	PanelSession& operator=(const PanelSession&) = delete;
 
-	// Selects the tab with this label. Throws Failure when the panel has no such tab.
-	void ShowPage(const std::string& label);
-	// Moves the "speed" slider to value as a person would: the window is shown and gets a press
-	// on the thumb, a drag and a release, handled on its own thread. Throws Failure when the panel
-	// has no such slider or the window does not answer.
-	void DragSpeedSliderTo(int32 value);
+	// Shows the tab with this label, as a click on it would: the tab labelled so, else the one
+	// label that differs only in case. Throws BadUsage naming the tabs when none is labelled so.
+	void ShowTab(const std::string& label);
+	// Moves the control whose view name is name to value as a person's input would: its tab is
+	// brought to the front, the control takes the value and sends its message, and the call
+	// returns once the window has handled it. A slider takes a whole number within its limits,
+	// another control a whole number or true/false. Throws BadUsage naming the controls when
+	// none has that name, or saying what the control takes when it refuses the value.
+	void SetControl(const std::string& name, const std::string& value);
 	// The panel as the window draws it now.
 	Picture Render();
 
@@ -41,7 +44,6 @@ private:
 	BScreenSaver& fSaver;
 	HostView fHost;
 	std::unique_ptr<SyncHandler> fSync;
-	std::string fPage;
 	int64_t fSyncsPosted = 0;
 };
 

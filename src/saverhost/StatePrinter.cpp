@@ -29,8 +29,10 @@ constexpr TypeName kTypeNames[] = {
 	{B_MESSAGE_TYPE, "message"},
 };
 
+} // namespace
+
 std::string
-typeName(type_code type)
+stateTypeName(type_code type)
 {
 	for (const TypeName& known : kTypeNames)
 		if (known.type == type)
@@ -39,6 +41,8 @@ typeName(type_code type)
 	std::snprintf(code, sizeof code, "type 0x%08" PRIx32, type);
 	return code;
 }
+
+namespace {
 
 std::string
 valueText(const BMessage& state, const char* name, type_code type, int32 index)
@@ -122,7 +126,7 @@ describeState(const BMessage& state)
 		std::string line = std::string(name) + " = ";
 		for (int32 index = 0; index < count; index++)
 			line += (index > 0 ? ", " : "") + valueText(state, name, type, index);
-		lines.push_back(line + " (" + typeName(type) + ")");
+		lines.push_back(line + " (" + stateTypeName(type) + ")");
 	}
 	return lines;
 }

@@ -8,8 +8,11 @@
 
 namespace saverhost {
 
-// One line per field of a state message: "speed = 5 (int32)", several values comma-separated.
+// One line per field of a state message: "level = 5 (int32)", several values comma-separated.
 std::vector<std::string> describeState(const BMessage& state);
+
+// A field type as the lines above name it: "int32", "string", ...
+std::string stateTypeName(type_code type);
 
 } // namespace saverhost
 

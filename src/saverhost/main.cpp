@@ -16,6 +16,9 @@ main(int argc, char** argv)
 		return parsed.exitCode;
 	try {
 		return runCommand(*parsed.options);
+	} catch (const BadUsage& mistake) {
+		std::fprintf(stderr, "saverhost: %s\n", mistake.what());
+		return kExitUsage;
 	} catch (const Failure& failure) {
 		std::fprintf(stderr, "saverhost: %s\n", failure.what());
 	} catch (const std::bad_alloc&) {

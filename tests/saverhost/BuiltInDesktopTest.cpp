@@ -11,7 +11,7 @@ TEST(BuiltInDesktopTest, PaintsAnySizeFromOnePixelToA4KScreen)
 {
 	for (const auto& [width, height] :
 		{std::pair{1, 1}, {8, 4}, {3, 200}, {120, 90}, {3840, 2160}}) {
-		const Picture desktop = paintBuiltInDesktop(width, height);
+		const Picture desktop = paintBuiltInDesktop(width, height, "Some_Saver");
 		EXPECT_EQ(desktop.Width(), width);
 		EXPECT_EQ(desktop.Height(), height);
 	}
@@ -21,7 +21,7 @@ TEST(BuiltInDesktopTest, PaintsAnySizeFromOnePixelToA4KScreen)
 // few colours and no text, would hide the turning and the streaming.
 TEST(BuiltInDesktopTest, TheSceneIsBusyAndLopsided)
 {
-	const Picture desktop = paintBuiltInDesktop(800, 600);
+	const Picture desktop = paintBuiltInDesktop(800, 600, "Some_Saver");
 	std::set<uint32_t> colours;
 	int32_t sameTurned = 0;
 	for (int32_t y = 0; y < 600; y++) {

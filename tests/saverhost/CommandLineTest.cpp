@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "OptionFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,21 @@
 namespace saverhost {
 namespace {
 
+// The option file of an add-on whose program takes a number, a text and two switches.
+const OptionFile kAddOnOptions = parseOptionFile(R"(<?xml version="1.0"?>
+<screensaver name="dots" _label="Dots">
+  <command arg="--root"/>
+  <number id="count" arg="--count %" low="1" high="100" default="10"/>
+  <number id="scale" arg="-scale %" low="0.5" high="2.5" default="1"/>
+  <string id="word" arg="--word %"/>
+  <boolean id="wire" arg-set="--wireframe"/>
+  <boolean id="colour" arg-unset="--mono"/>
+  <boolean id="showfps" arg-set="--fps"/>
+</screensaver>)",
+	"dots.xml");
+
 ParsedCommandLine
-parse(std::vector<std::string> words)
+parse(std::vector<std::string> words, const OptionFile* addOnOptions = nullptr)
 {
 	words.insert(words.begin(), "saverhost");
 	std::vector<const char*> argv;
@@ -17,7 +31,7 @@ parse(std::vector<std::string> words)
 		argv.push_back(word.c_str());
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
-	ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data());
+	ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data(), addOnOptions);
 	testing::internal::GetCapturedStdout();
 	testing::internal::GetCapturedStderr();
 	return parsed;
@@ -45,15 +59,21 @@ TEST(CommandLineTest, EachCommandGetsItsOwnDefaultSize)
 
 TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
 {
-	const ParsedCommandLine run = parse(
-		{"run", "--size", "640x480", "--depth", "15", "--frames", "12", "--speed", "-3", "--out",
-			"a.WebP", "--frames-dir", "f", "--realtime", "--quiet", "--add-on", "/x/Other"});
+	const ParsedCommandLine run = parse({"run", "--size", "640x480", "--depth", "15", "--frames",
+		"12", "--set", "level=-3", "--out", "a.WebP", "--frames-dir", "f", "--realtime", "--quiet",
+		"--add-on", "/x/Other", "--set", "name=a=b", "--set", "empty="});
 	ASSERT_TRUE(run.options);
 	EXPECT_EQ(run.options->size.width, 640);
 	EXPECT_EQ(run.options->size.height, 480);
 	EXPECT_EQ(run.options->depth, 15);
 	EXPECT_EQ(run.options->frames, 12);
-	EXPECT_EQ(run.options->speed, -3);
+	ASSERT_EQ(run.options->settings.size(), 3u);
+	EXPECT_EQ(run.options->settings[0].name, "level");
+	EXPECT_EQ(run.options->settings[0].value, "-3");
+	EXPECT_EQ(run.options->settings[1].name, "name");
+	EXPECT_EQ(run.options->settings[1].value, "a=b");
+	EXPECT_EQ(run.options->settings[2].name, "empty");
+	EXPECT_EQ(run.options->settings[2].value, "");
 	EXPECT_EQ(run.options->out, "a.WebP");
 	EXPECT_EQ(run.options->framesDir, "f");
 	EXPECT_TRUE(run.options->realtime);
@@ -62,15 +82,17 @@ TEST(CommandLineTest, ValuesArriveWhereTheCommandReadsThem)
 
 	const ParsedCommandLine plain = parse({"run"});
 	ASSERT_TRUE(plain.options);
-	EXPECT_FALSE(plain.options->speed);
+	EXPECT_TRUE(plain.options->settings.empty());
 	EXPECT_EQ(plain.options->frames, 300);
 	EXPECT_EQ(plain.options->depth, 32);
 
 	const ParsedCommandLine config
-		= parse({"--quiet", "config", "--tab", "credits", "--set-speed", "8"});
+		= parse({"--quiet", "config", "--tab", "Look", "--set", "level=8", "--set", "dim=true"});
 	ASSERT_TRUE(config.options);
-	EXPECT_EQ(config.options->tab, "Credits");
-	EXPECT_EQ(config.options->setSpeed, 8);
+	EXPECT_EQ(config.options->tab, "Look");
+	ASSERT_EQ(config.options->settings.size(), 2u);
+	EXPECT_EQ(config.options->settings[1].name, "dim");
+	EXPECT_EQ(config.options->settings[1].value, "true");
 	EXPECT_TRUE(config.options->quiet);
 }
 
@@ -114,10 +136,14 @@ TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
 			"--frames: expected a whole number from 1 to 10000000, not 'many'"},
 		{{"run", "--frames", "1e3"},
 			"--frames: expected a whole number from 1 to 10000000, not '1e3'"},
-		{{"config", "--set-speed", "3.5"},
-			"--set-speed: expected a whole number from 1 to 8, not '3.5'"},
-		{{"run", "--speed", "99999999999"},
-			"--speed: expected a whole number from -2147483648 to 2147483647, not '99999999999'"},
+		{{"run", "--count", "99999999999"},
+			"--count: expected a whole number from -2147483648 to 2147483647, not '99999999999'"},
+		{{"run", "-count", "3.5"},
+			"--count: expected a whole number from -2147483648 to 2147483647, not '3.5'"},
+		{{"preview", "--scale", "large"}, "--scale: expected a number, not 'large'"},
+		{{"run", "--count"}, "--count needs a value"},
+		{{"run", "--wireframe=yes"}, "--wireframe takes no value"},
+		{{"run", "--set", "=3"}, "--set: expected NAME=VALUE, not '=3'"},
 		{{"run", "--depth", "abc"}, "--depth: expected 8, 15, 16 or 32, not 'abc'"},
 		{{"run", "--depth", "24"}, "--depth: expected 8, 15, 16 or 32, not '24'"},
 	};
@@ -125,15 +151,18 @@ TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
 		std::vector<const char*> argv = {"saverhost"};
 		argv.insert(argv.end(), c.words.begin(), c.words.end());
 		testing::internal::CaptureStderr();
-		const ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data());
+		const ParsedCommandLine parsed
+			= parseCommandLine(int(argv.size()), argv.data(), &kAddOnOptions);
 		const std::string said = testing::internal::GetCapturedStderr();
 		EXPECT_EQ(parsed.exitCode, kExitUsage) << c.said;
 		EXPECT_EQ(said.rfind(std::string("saverhost: ") + c.said + "\n", 0), 0u) << said;
 	}
-	const ParsedCommandLine slowest = parse({"run", "--speed", "-2147483648", "--depth", "8"});
-	ASSERT_TRUE(slowest.options);
-	EXPECT_EQ(slowest.options->speed, INT32_MIN);
-	EXPECT_EQ(slowest.options->depth, 8);
+	const ParsedCommandLine fewest
+		= parse({"run", "--count", "-2147483648", "--depth", "8"}, &kAddOnOptions);
+	ASSERT_TRUE(fewest.options);
+	ASSERT_EQ(fewest.options->settings.size(), 1u);
+	EXPECT_EQ(fewest.options->settings[0].value, "-2147483648");
+	EXPECT_EQ(fewest.options->depth, 8);
 }
 
 TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
@@ -153,8 +182,11 @@ TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 		{{"run", "--out", "run.gif"}, kExitUsage},
 		{{"run", "--tab", "Config"}, kExitUsage},
 		{{"preview", "--frames", "3"}, kExitUsage},
-		{{"config", "--set-speed", "9"}, kExitUsage},
-		{{"config", "--tab", "Colours"}, kExitUsage},
+		{{"config", "--set", "level"}, kExitUsage},
+		{{"run", "--set"}, kExitUsage},
+		{{"settings", "--set", "level=3"}, kExitUsage},
+		{{"config", "--tab", ""}, kExitUsage},
+		{{"run", "--speed", "3"}, kExitUsage},
 		{{"run", "--frames-dir", ""}, kExitUsage},
 		{{"run", "--screen", ""}, kExitUsage},
 		{{"preview", "--out", ""}, kExitUsage},
@@ -181,6 +213,46 @@ TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 		EXPECT_FALSE(parsed.options) << line;
 		EXPECT_EQ(parsed.exitCode, c.exitCode) << line;
 	}
+}
+
+// The add-on's option file, not the host, knows -count N and --wireframe: they are spellings of
+// --set for run and preview, while the host's own options, --fps among them, stay the host's.
+TEST(CommandLineTest, TheAddOnsOptionsAreSpellingsOfSet)
+{
+	const struct {
+		std::vector<std::string> words;
+		Command command;
+		std::vector<std::string> settings; // NAME=VALUE
+		bool fps;
+	} cases[] = {
+		{{"run", "--count", "7"}, Command::Run, {"count=7"}, false},
+		{{"preview", "-count", "7", "--set", "word=x"}, Command::Preview, {"count=7", "word=x"},
+			false},
+		{{"run", "--count=-1", "-scale", "0.5"}, Command::Run, {"count=-1", "scale=0.5"}, false},
+		{{"run", "--word", "--count"}, Command::Run, {"word=--count"}, false},
+		{{"-root", "-count", "3", "-fps", "-wireframe", "-mono"}, Command::Run,
+			{"count=3", "wire=true", "colour=false"}, true},
+		// Without a command XScreenSaver's programs run, however the line starts.
+		{{"--count", "3"}, Command::Run, {"count=3"}, false},
+		{{"run", "--screen", "-count", "--frames", "2"}, Command::Run, {}, false},
+	};
+	for (const auto& c : cases) {
+		std::string line;
+		for (const std::string& word : c.words)
+			line += word + " ";
+		const ParsedCommandLine parsed = parse(c.words, &kAddOnOptions);
+		ASSERT_TRUE(parsed.options) << line;
+		EXPECT_EQ(parsed.options->command, c.command) << line;
+		std::vector<std::string> settings;
+		for (const Setting& setting : parsed.options->settings)
+			settings.push_back(setting.name + "=" + setting.value);
+		EXPECT_EQ(settings, c.settings) << line;
+		EXPECT_EQ(parsed.options->fps, c.fps) << line;
+	}
+
+	// In config --set names the panel's controls, not state entries: no spelling stands for it.
+	EXPECT_EQ(parse({"config", "--count", "3"}, &kAddOnOptions).exitCode, kExitUsage);
+	EXPECT_EQ(parse({"run", "--count", "3"}).exitCode, kExitUsage);
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(EndToEndTest, ThirtyTwoBitFramesHoldExactlyTheTunnelsPixels)
 
 TEST_F(EndToEndTest, TheSpeedSetInThePanelIsTheSpeedOfTheNextRun)
 {
-	const ProgramResult set = Run({"config", "--set-speed", "6"});
+	const ProgramResult set = Run({"config", "--set", "speed=6"});
 	ASSERT_EQ(set.exitCode, 0) << set.Describe();
 
 	const ProgramResult shown = Run({"settings"});
@@ -246,7 +246,7 @@ TEST_F(EndToEndTest, WithoutStoredSettingsTheAddOnsDefaultSpeedRuns)
 // file kept aside, byte for byte, when the run stores its state.
 TEST_F(EndToEndTest, DamagedSettingsAreReportedUsedAsEmptyAndKeptAside)
 {
-	const ProgramResult set = Run({"config", "--set-speed", "5"});
+	const ProgramResult set = Run({"config", "--set", "speed=5"});
 	ASSERT_EQ(set.exitCode, 0) << set.Describe();
 	const std::vector<char> good = readBytes(SettingsFile());
 	ASSERT_FALSE(good.empty());
@@ -289,7 +289,7 @@ TEST_F(EndToEndTest, ASettingsFolderThatCannotBeWrittenIsAFailure)
 	writeBytes(Work("plain-file"), {'x'});
 	const ProgramSetup blocked = {fWork.Path(), Work("plain-file"), false};
 	for (const std::vector<std::string>& arguments :
-		{std::vector<std::string>{"config", "--set-speed", "3"},
+		{std::vector<std::string>{"config", "--set", "speed=3"},
 			std::vector<std::string>{"run", "--size", "16x12", "--frames", "1"}}) {
 		const ProgramResult result = runSaverhost(blocked, arguments);
 		EXPECT_EQ(result.exitCode, 1) << result.Describe();
@@ -389,6 +389,122 @@ TEST_F(EndToEndTest, BothPagesOfThePanelAreRendered)
 	EXPECT_EQ(config.Width(), 300);
 	EXPECT_NE(readBytes(Work("credits.png")), readBytes(Work("config.png")));
 	EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "looking at the panel stored a state";
+}
+
+// What the panel cannot do is bad usage, named with what it can: its controls, its tabs, the
+// values a control takes. Nothing is stored then.
+TEST_F(EndToEndTest, APanelRequestItCannotMeetSaysWhatThePanelHas)
+{
+	const struct {
+		std::vector<std::string> words;
+		const char* said;
+	} cases[] = {
+		{{"config", "--set", "speed=9"},
+			"saverhost: the panel's control \"speed\" takes a whole number from 1 to 8, not '9'\n"},
+		{{"config", "--set", "speed=fast"}, "takes a whole number from 1 to 8, not 'fast'"},
+		{{"config", "--set", "sped=3"},
+			"saverhost: the saver's panel has no control named \"sped\"; its controls are: "
+			"speed\n"},
+		{{"config", "--tab", "Colours"},
+			"saverhost: the saver's panel has no tab \"Colours\"; its tabs are: Credits, "
+			"Config\n"},
+		{{"config", "--set", "speed=4", "--tab", "Colours"}, "its tabs are: Credits, Config"},
+		{{"config", "--set-speed", "6"}, "--set-speed"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.said);
+		const ProgramResult result = Run(c.words);
+		EXPECT_EQ(result.exitCode, 2) << result.Describe();
+		EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+		EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+	}
+	// The tab's label in any case, as the person may type it.
+	EXPECT_EQ(Run({"config", "--tab", "credits", "--out", "credits.png"}).exitCode, 0);
+}
+
+std::set<uint32_t>
+coloursOf(const Picture& picture)
+{
+	std::set<uint32_t> colours;
+	for (int32_t y = 0; y < picture.Height(); y++)
+		for (int32_t x = 0; x < picture.Width(); x++)
+			colours.insert(picture.At(x, y));
+	return colours;
+}
+
+uint32_t
+grey(int level)
+{
+	return rgb32(uint8_t(level), uint8_t(level), uint8_t(level));
+}
+
+// A second add-on, with another setting, panel and option file, runs through the same commands,
+// and the two keep their own settings.
+TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
+{
+	const std::string solid = fixture("Solid_Colour").string();
+	const std::filesystem::path solidSettings
+		= fConfig.Path() / "saverhost" / "Solid_Colour.settings";
+	const auto frameColours = [&](std::vector<std::string> words) {
+		words.insert(words.end(), {"--size", "8x6", "--frames", "2", "--frames-dir", "frames"});
+		std::filesystem::remove_all(Work("frames"));
+		const ProgramResult result = Run(words);
+		EXPECT_EQ(result.exitCode, 0) << result.Describe();
+		return coloursOf(readPicture(Work("frames") / "frame-00001.png"));
+	};
+
+	EXPECT_EQ(frameColours({"run", "--add-on", solid}), std::set<uint32_t>{grey(128)});
+	const ProgramResult set = Run({"config", "--add-on", solid, "--set", "level=40"});
+	ASSERT_EQ(set.exitCode, 0) << set.Describe();
+	EXPECT_EQ(set.out, "Set level to 40\n");
+	EXPECT_EQ(frameColours({"run", "--add-on", solid}), std::set<uint32_t>{grey(40)});
+
+	// For one run: through --set, and through the spellings its option file declares.
+	EXPECT_EQ(frameColours({"run", "--add-on", solid, "--set", "level=200", "--set", "dim=true"}),
+		std::set<uint32_t>{grey(100)});
+	EXPECT_EQ(frameColours({"run", "--add-on", solid, "-level", "90", "--dim"}),
+		std::set<uint32_t>{grey(45)});
+	const ProgramResult preview
+		= Run({"preview", "--add-on", solid, "--level", "10", "--out", "preview.png"});
+	ASSERT_EQ(preview.exitCode, 0) << preview.Describe();
+	EXPECT_EQ(coloursOf(readPicture(Work("preview.png"))), std::set<uint32_t>{grey(10)});
+	const ProgramResult shown = Run({"--add-on", solid, "settings"});
+	EXPECT_NE(shown.out.find("level = 40 (int32)\n  dim = false (bool)"), std::string::npos)
+		<< shown.out;
+	EXPECT_NE(shown.out.find(solidSettings.string()), std::string::npos) << shown.out;
+
+	// Its options, its entries' types and its panel, not the tunnel's.
+	const struct {
+		std::vector<std::string> words;
+		const char* said;
+	} mistakes[] = {
+		{{"run", "--add-on", solid, "--speed", "3"}, "--speed"},
+		{{"run", "--add-on", solid, "--set", "level=bright"},
+			"level is stored as int32, which 'bright' is not"},
+		{{"run", "--add-on", solid, "--set", "dim=1"}, "dim is stored as bool: give true or false"},
+		{{"config", "--add-on", solid, "--set", "speed=3"}, "its controls are: level\n"},
+		{{"config", "--add-on", solid, "--set", "level=256"}, "from 0 to 255, not '256'"},
+		{{"config", "--add-on", solid, "--tab", "Config"}, "its tabs are: Look\n"},
+	};
+	for (const auto& c : mistakes) {
+		const ProgramResult result = Run(c.words);
+		EXPECT_EQ(result.exitCode, 2) << result.Describe();
+		EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+	}
+	const ProgramResult look
+		= Run({"config", "--add-on", solid, "--tab", "Look", "--out", "look.png"});
+	ASSERT_EQ(look.exitCode, 0) << look.Describe();
+	EXPECT_GT(coloursOf(readPicture(Work("look.png"))).size(), 3u) << "no panel drawn";
+
+	// The tunnel's settings stay apart from these, and these from the tunnel's.
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+	ASSERT_EQ(Run({"config", "--set", "speed=4"}).exitCode, 0);
+	const std::string tunnel = Run({"settings"}).out;
+	EXPECT_NE(tunnel.find("speed = 4 (int32)"), std::string::npos) << tunnel;
+	EXPECT_EQ(tunnel.find("level"), std::string::npos) << tunnel;
+	const std::string solidAgain = Run({"--add-on", solid, "settings"}).out;
+	EXPECT_NE(solidAgain.find("level = 40 (int32)"), std::string::npos) << solidAgain;
+	EXPECT_EQ(solidAgain.find("speed"), std::string::npos) << solidAgain;
 }
 
 TEST_F(EndToEndTest, TheDefaultAddOnIsFoundBesideTheProgramFromAnyFolder)

@@ -1,5 +1,6 @@
 #include "LiveDisplay.h"
 
+#include "DefaultAddOn.h"
 #include "Failure.h"
 #include "TickPacer.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
 std::string
 addOnName(const Options& options)
 {
-	return options.addOn.empty() ? "Kiv_Tunnel" : options.addOn.filename().string();
+	return addOnOrDefault(options.addOn).filename().string();
 }
 
 Window
@@ -68,8 +69,8 @@ bool
 wantsLiveDisplay(const Options& options)
 {
 	const bool asksForDisplay = options.root || options.window || !options.windowId.empty();
-	const bool writesFiles
-		= !options.out.empty() || !options.framesDir.empty() || options.setSpeed.has_value();
+	const bool writesFiles = !options.out.empty() || !options.framesDir.empty()
+		|| (options.command == Command::Config && !options.settings.empty());
 	if (options.command == Command::Settings || writesFiles)
 		return false;
 	const char* display = std::getenv("DISPLAY");

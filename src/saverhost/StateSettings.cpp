@@ -1,0 +1,137 @@
+#include "StateSettings.h"
+
+#include "Failure.h"
+#include "StatePrinter.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace saverhost {
+
+namespace {
+
+template <class Number>
+std::optional<Number>
+numberIn(std::string_view text)
+{
+	Number value{};
+	const char* end = text.data() + text.size();
+	const auto parsed = std::from_chars(text.data(), end, value);
+	if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end)
+		return std::nullopt;
+	return value;
+}
+
+std::optional<bool>
+truthIn(std::string_view text)
+{
+	if (text == "true")
+		return true;
+	if (text == "false")
+		return false;
+	return std::nullopt;
+}
+
+// Digits with an optional minus: a whole number, whether or not an int32 holds it.
+bool
+looksWhole(std::string_view text)
+{
+	if (!text.empty() && text[0] == '-')
+		text.remove_prefix(1);
+	return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+[[noreturn]] void
+refuse(const Setting& setting, const std::string& why)
+{
+	throw BadUsage("--set " + setting.name + "=" + setting.value + ": " + why);
+}
+
+template <class Number>
+Number
+numberOrRefuse(const Setting& setting, type_code type)
+{
+	const std::optional<Number> value = numberIn<Number>(setting.value);
+	if (!value)
+		refuse(setting,
+			setting.name + " is stored as " + stateTypeName(type) + ", which '" + setting.value
+				+ "' is not");
+	return *value;
+}
+
+void
+addTyped(BMessage& state, const Setting& setting, type_code type)
+{
+	const char* name = setting.name.c_str();
+	status_t status = B_OK;
+	switch (type) {
+		case B_BOOL_TYPE: {
+			const std::optional<bool> value = truthIn(setting.value);
+			if (!value)
+				refuse(setting, setting.name + " is stored as bool: give true or false");
+			status = state.AddBool(name, *value);
+			break;
+		}
+		case B_INT8_TYPE:
+			status = state.AddInt8(name, numberOrRefuse<int8>(setting, type));
+			break;
+		case B_INT16_TYPE:
+			status = state.AddInt16(name, numberOrRefuse<int16>(setting, type));
+			break;
+		case B_INT32_TYPE:
+			status = state.AddInt32(name, numberOrRefuse<int32>(setting, type));
+			break;
+		case B_INT64_TYPE:
+			status = state.AddInt64(name, numberOrRefuse<int64>(setting, type));
+			break;
+		case B_FLOAT_TYPE:
+			status = state.AddFloat(name, numberOrRefuse<float>(setting, type));
+			break;
+		case B_DOUBLE_TYPE:
+			status = state.AddDouble(name, numberOrRefuse<double>(setting, type));
+			break;
+		case B_STRING_TYPE:
+			status = state.AddString(name, setting.value.c_str());
+			break;
+		default:
+			refuse(setting,
+				setting.name + " is stored as " + stateTypeName(type)
+					+ ", which --set cannot give");
+	}
+	if (status != B_OK)
+		throw std::bad_alloc();
+}
+
+// The type a value has on its own: int32, bool or string.
+type_code
+typeOfValue(const Setting& setting)
+{
+	if (looksWhole(setting.value)) {
+		if (!numberIn<int32>(setting.value))
+			refuse(setting,
+				"a whole number from " + std::to_string(INT32_MIN) + " to "
+					+ std::to_string(INT32_MAX) + " is expected, as an int32 holds");
+		return B_INT32_TYPE;
+	}
+	if (truthIn(setting.value))
+		return B_BOOL_TYPE;
+	return B_STRING_TYPE;
+}
+
+} // namespace
+
+void
+applySettings(BMessage& state, const std::vector<Setting>& settings)
+{
+	for (const Setting& setting : settings) {
+		type_code stored = 0;
+		const bool held = state.GetInfo(setting.name.c_str(), &stored) == B_OK;
+		const type_code type = held ? stored : typeOfValue(setting);
+		state.RemoveName(setting.name.c_str());
+		addTyped(state, setting, type);
+	}
+}
+
+} // namespace saverhost

@@ -144,7 +144,7 @@ private:
 		fFile.label = label != nullptr ? label : name;
 	}
 
-	// <number id="speed" arg="--speed %" low="1" high="8" default="2"/>
+	// <number id="count" arg="--count %" low="1" high="64" default="8"/>
 	void readNumber(const Attributes& attributes)
 	{
 		AddOnOption option = valueOption(attributes, "number");

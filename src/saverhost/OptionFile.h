@@ -12,10 +12,10 @@ namespace saverhost {
 // on the command line and the entry of the add-on's state message that it sets.
 struct AddOnOption {
 	enum class Kind {
-		Value, // "--speed N" sets the entry to N
+		Value, // "--count N" sets the entry to N
 		Switch // "--wireframe" alone sets the entry to switchValue
 	};
-	std::string spelling; // without dashes: "speed" stands for -speed and --speed
+	std::string spelling; // without dashes: "count" stands for -count and --count
 	std::string entry;
 	Kind kind = Kind::Value;
 	bool wholeNumber = false; // a <number> with whole bounds: its value must be a whole number

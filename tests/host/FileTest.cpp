@@ -5,6 +5,10 @@
 
 #include "StorageFixture.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -37,14 +41,36 @@ TEST_F(FileTest, SetToSaysWhyAFileCannotBeOpened)
 	EXPECT_EQ(file.Read(&byte, 1), B_NO_INIT);
 }
 
+// Root reads any file, so the check runs in a child that has given up root for "nobody" (an
+// ordinary user keeps its own identity). The child's exit status carries the outcome: 0 denied
+// as expected, 1 opened or another error, 2 the identity could not be changed, 3 the folder was
+// out of reach, so that a denial could not be told apart from the file's own mode.
 TEST_F(FileTest, UnreadableFileIsPermissionDenied)
 {
-	if (geteuid() == 0)
-		GTEST_SKIP() << "root reads any file; this case needs another user";
 	std::string locked = file("locked");
-	chmod(locked.c_str(), 0);
-	BFile opened;
-	EXPECT_EQ(opened.SetTo(locked.c_str(), B_READ_ONLY), B_PERMISSION_DENIED);
+	std::string readable = file("readable");
+	ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+	ASSERT_EQ(chmod(readable.c_str(), 0644), 0);
+	ASSERT_EQ(chmod(fFolder.c_str(), 0755), 0);
+	const struct passwd* nobody = getpwnam("nobody");
+	uid_t uid = nobody != NULL ? nobody->pw_uid : 65534;
+	gid_t gid = nobody != NULL ? nobody->pw_gid : 65534;
+
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		if (geteuid() == 0 && (setgroups(0, NULL) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+			_exit(2);
+		BFile reachable;
+		if (reachable.SetTo(readable.c_str(), B_READ_ONLY) != B_OK)
+			_exit(3);
+		BFile opened;
+		_exit(opened.SetTo(locked.c_str(), B_READ_ONLY) == B_PERMISSION_DENIED ? 0 : 1);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileTest, ReadsWritesAndSizes)
@@ -61,6 +87,19 @@ TEST_F(FileTest, ReadsWritesAndSizes)
 	EXPECT_STREQ(buffer, "nnel");
 	EXPECT_EQ(file.Read(buffer, 1), 0);
 	EXPECT_EQ(file.ReadAt(-1, buffer, 1), B_BAD_VALUE);
+
+	// Positioned writes leave the position alone; Seek and the plain reads move it.
+	EXPECT_EQ(file.WriteAt(0, "T", 1), 1);
+	EXPECT_EQ(file.Position(), 6);
+	EXPECT_EQ(file.Seek(1, SEEK_SET), 1);
+	EXPECT_EQ(file.Read(buffer, 2), 2);
+	EXPECT_EQ(file.Position(), 3);
+	EXPECT_EQ(file.Seek(-2, SEEK_END), 4);
+	EXPECT_EQ(file.Seek(0, 7), B_BAD_VALUE);
+	ASSERT_EQ(file.SetSize(3), B_OK);
+	char all[8] = {};
+	EXPECT_EQ(file.ReadAt(0, all, sizeof(all)), 3);
+	EXPECT_STREQ(all, "Tun");
 }
 
 TEST_F(FileTest, AttributesKeepTheirTypeBesideTheData)

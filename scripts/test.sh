@@ -5,7 +5,8 @@
 # of the add-on and the kits with their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test x11
+scripts/deps.sh build test x11 wayland
+scripts/test-user.sh
 
 jobs=$(nproc)
 section() { printf '\n== %s ==\n' "$*"; }

@@ -1,0 +1,83 @@
+#ifndef SAVERHOST_WAYLAND_CONNECTION_H
+#define SAVERHOST_WAYLAND_CONNECTION_H
+
+#include <SupportDefs.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct wl_compositor;
+struct wl_display;
+struct wl_output;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct xdg_wm_base;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
+
+namespace saverhost {
+
+// A monitor of the compositor, as it describes it.
+struct WaylandOutput {
+	wl_output* output = nullptr;
+	zxdg_output_v1* xdgOutput = nullptr;
+	uint32_t globalName = 0;
+	std::string name; // such as "HEADLESS-1" or "DP-2"; empty if the compositor gives none
+	int32 width = 0;  // the current mode, in pixels
+	int32 height = 0;
+	int32 scale = 1;
+};
+
+// One connection to a Wayland compositor and the globals the display uses: the compositor,
+// shared memory, the desktop shell, the seat and the outputs. Opening fails with a Failure
+// that names the display and what is missing.
+class WaylandConnection {
+public:
+	// name: the socket, as WAYLAND_DISPLAY gives it; nullptr: WAYLAND_DISPLAY's.
+	explicit WaylandConnection(const char* name = nullptr);
+	~WaylandConnection();
+	WaylandConnection(const WaylandConnection&) = delete;
+	WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+	wl_display* Display() const { return fDisplay; }
+	wl_compositor* Compositor() const { return fCompositor; }
+	wl_shm* Shm() const { return fShm; }
+	xdg_wm_base* Shell() const { return fShell; }
+	wl_seat* Seat() const { return fSeat; }
+	const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return fOutputs; }
+	const std::string& Name() const { return fName; }
+
+	// Sends what is queued, then handles what arrives within timeout microseconds (or what has
+	// already arrived). Nothing more happens once the connection is lost.
+	void Dispatch(bigtime_t timeout);
+	// Waits until the compositor has handled every request sent so far.
+	void Roundtrip();
+	// The compositor went away or closed the connection for a protocol error.
+	bool Lost() const { return fLost; }
+
+private:
+	static void HandleGlobal(
+		void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+	static void HandleGlobalRemove(void* data, wl_registry* registry, uint32_t name);
+	void AddOutput(uint32_t name, uint32_t version);
+	void DescribeOutput(WaylandOutput& output);
+	void NoteLoss();
+	void Close();
+
+	wl_display* fDisplay = nullptr;
+	wl_registry* fRegistry = nullptr;
+	wl_compositor* fCompositor = nullptr;
+	wl_shm* fShm = nullptr;
+	xdg_wm_base* fShell = nullptr;
+	wl_seat* fSeat = nullptr;
+	zxdg_output_manager_v1* fOutputManager = nullptr;
+	std::vector<std::unique_ptr<WaylandOutput>> fOutputs;
+	std::string fName;
+	bool fLost = false;
+};
+
+} // namespace saverhost
+
+#endif

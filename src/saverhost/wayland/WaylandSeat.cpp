@@ -1,0 +1,204 @@
+#include "WaylandSeat.h"
+
+#include "WaylandSurface.h"
+
+#include <wayland-client.h>
+
+#include <linux/input-event-codes.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace saverhost {
+
+namespace {
+
+int32
+buttonBit(uint32_t button)
+{
+	switch (button) {
+		case BTN_LEFT:
+			return 1;
+		case BTN_RIGHT:
+			return 2;
+		case BTN_MIDDLE:
+			return 4;
+		default:
+			return 0;
+	}
+}
+
+int32
+pixel(wl_fixed_t coordinate)
+{
+	return int32(wl_fixed_to_int(coordinate));
+}
+
+WaylandSeat&
+seatOf(void* data)
+{
+	return *static_cast<WaylandSeat*>(data);
+}
+
+} // namespace
+
+// The protocol's callbacks, which reach the seat's private state.
+struct WaylandSeat::Listeners {
+	static void Capabilities(void* data, wl_seat*, uint32_t capabilities)
+	{
+		// A seat that is gone leaves no data behind.
+		if (data != nullptr)
+			seatOf(data).SetCapabilities(capabilities);
+	}
+	static void Name(void*, wl_seat*, const char*) {}
+
+	static void Enter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface,
+		wl_fixed_t x, wl_fixed_t y)
+	{
+		WaylandSeat& seat = seatOf(data);
+		seat.fPointerSurface = seat.Find(surface);
+		seat.fPointerX = pixel(x);
+		seat.fPointerY = pixel(y);
+		if (seat.fPointerSurface == nullptr)
+			return;
+		seat.fPointerSurface->PointerEntered(seat.fPointerX, seat.fPointerY);
+		if (seat.fPointerSurface->HidesCursor())
+			wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+	}
+	static void Leave(void* data, wl_pointer*, uint32_t, wl_surface*)
+	{
+		seatOf(data).fPointerSurface = nullptr;
+	}
+	static void Motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
+	{
+		WaylandSeat& seat = seatOf(data);
+		seat.fPointerX = pixel(x);
+		seat.fPointerY = pixel(y);
+		seat.Pointer(WaylandInput::Kind::MouseMoved);
+	}
+	static void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state)
+	{
+		WaylandSeat& seat = seatOf(data);
+		const int32 bit = buttonBit(button);
+		if (bit == 0)
+			return;
+		const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+		seat.fButtons = pressed ? seat.fButtons | bit : seat.fButtons & ~bit;
+		seat.Pointer(pressed ? WaylandInput::Kind::MouseDown : WaylandInput::Kind::MouseUp);
+	}
+	static void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+	static void Frame(void*, wl_pointer*) {}
+	static void AxisSource(void*, wl_pointer*, uint32_t) {}
+	static void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+	static void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+	static void AxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+
+	// The key map is for turning keys into text, which nothing here needs.
+	static void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+	static void KeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
+	{
+		seatOf(data).fKeyboardSurface = seatOf(data).Find(surface);
+	}
+	static void KeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*)
+	{
+		seatOf(data).fKeyboardSurface = nullptr;
+	}
+	static void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state)
+	{
+		WaylandSurface* surface = seatOf(data).fKeyboardSurface;
+		if (surface == nullptr)
+			return;
+		WaylandInput input;
+		input.kind = state == WL_KEYBOARD_KEY_STATE_PRESSED ? WaylandInput::Kind::KeyDown
+															: WaylandInput::Kind::KeyUp;
+		input.key = int32(key);
+		surface->HandleInput(input);
+	}
+	static void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+	static void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+};
+
+WaylandSeat::WaylandSeat(WaylandConnection& connection) :
+	fConnection(connection)
+{
+	static const wl_seat_listener seatListener = {Listeners::Capabilities, Listeners::Name};
+	if (connection.Seat() != nullptr)
+		wl_seat_add_listener(connection.Seat(), &seatListener, this);
+}
+
+WaylandSeat::~WaylandSeat()
+{
+	SetCapabilities(0);
+	if (fConnection.Seat() != nullptr)
+		wl_proxy_set_user_data(reinterpret_cast<wl_proxy*>(fConnection.Seat()), nullptr);
+}
+
+void
+WaylandSeat::SetCapabilities(uint32_t capabilities)
+{
+	static const wl_pointer_listener pointerListener
+		= {Listeners::Enter, Listeners::Leave, Listeners::Motion, Listeners::Button,
+			Listeners::Axis, Listeners::Frame, Listeners::AxisSource, Listeners::AxisStop,
+			Listeners::AxisDiscrete, Listeners::AxisValue120};
+	static const wl_keyboard_listener keyboardListener
+		= {Listeners::Keymap, Listeners::KeyboardEnter, Listeners::KeyboardLeave, Listeners::Key,
+			Listeners::Modifiers, Listeners::RepeatInfo};
+	const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+	if (hasPointer && fPointer == nullptr) {
+		fPointer = wl_seat_get_pointer(fConnection.Seat());
+		wl_pointer_add_listener(fPointer, &pointerListener, this);
+	} else if (!hasPointer && fPointer != nullptr) {
+		wl_pointer_release(fPointer);
+		fPointer = nullptr;
+		fPointerSurface = nullptr;
+	}
+	const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+	if (hasKeyboard && fKeyboard == nullptr) {
+		fKeyboard = wl_seat_get_keyboard(fConnection.Seat());
+		wl_keyboard_add_listener(fKeyboard, &keyboardListener, this);
+	} else if (!hasKeyboard && fKeyboard != nullptr) {
+		wl_keyboard_release(fKeyboard);
+		fKeyboard = nullptr;
+		fKeyboardSurface = nullptr;
+	}
+}
+
+void
+WaylandSeat::Attach(WaylandSurface& surface)
+{
+	fSurfaces.push_back(&surface);
+}
+
+void
+WaylandSeat::Detach(WaylandSurface& surface)
+{
+	fSurfaces.erase(std::remove(fSurfaces.begin(), fSurfaces.end(), &surface), fSurfaces.end());
+	if (fPointerSurface == &surface)
+		fPointerSurface = nullptr;
+	if (fKeyboardSurface == &surface)
+		fKeyboardSurface = nullptr;
+}
+
+WaylandSurface*
+WaylandSeat::Find(wl_surface* surface) const
+{
+	for (WaylandSurface* candidate : fSurfaces)
+		if (candidate->Surface() == surface)
+			return candidate;
+	return nullptr;
+}
+
+void
+WaylandSeat::Pointer(WaylandInput::Kind kind)
+{
+	if (fPointerSurface == nullptr)
+		return;
+	WaylandInput input;
+	input.kind = kind;
+	input.x = fPointerX;
+	input.y = fPointerY;
+	input.buttons = fButtons;
+	fPointerSurface->HandleInput(input);
+}
+
+} // namespace saverhost

@@ -1,0 +1,213 @@
+#include "SwayServer.h"
+
+#include "PictureFiles.h"
+#include "ScreenPictures.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+using saverhost::Picture;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kTestAccount = "kiv-test";
+constexpr auto kStartTimeout = 15s;
+
+std::filesystem::path
+makePrivateFolder()
+{
+	std::string pattern = std::filesystem::temp_directory_path() / "saverhost-sway-XXXXXX";
+	if (mkdtemp(pattern.data()) == nullptr)
+		throw std::runtime_error("cannot make a folder for sway");
+	return pattern;
+}
+
+void
+giveTo(const std::filesystem::path& path, const TestAccount& account, mode_t mode)
+{
+	if (account.user && chown(path.c_str(), *account.user, *account.group) != 0)
+		throw std::runtime_error("cannot give " + path.string() + " to the test account");
+	if (chmod(path.c_str(), mode) != 0)
+		throw std::runtime_error("cannot set the mode of " + path.string());
+}
+
+// The compositor's socket, once it has made one.
+std::string
+socketIn(const std::filesystem::path& folder, const std::string& prefix)
+{
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+		const std::string name = entry.path().filename().string();
+		if (name.rfind(prefix, 0) == 0 && entry.is_socket())
+			return name;
+	}
+	return "";
+}
+
+ChildProcess::Options
+clientOptions(const std::vector<std::string>& environment, const std::filesystem::path& output)
+{
+	ChildProcess::Options options;
+	options.environment = environment;
+	options.unset = {"DISPLAY"};
+	options.output = output;
+	return options;
+}
+
+} // namespace
+
+TestAccount
+swayAccount()
+{
+	if (getuid() != 0)
+		return {};
+	const passwd* account = getpwnam(kTestAccount);
+	if (account == nullptr)
+		throw std::runtime_error(std::string("running as root, and there is no account ")
+			+ kTestAccount + " to run sway as: run scripts/test-user.sh");
+	return {account->pw_uid, account->pw_gid};
+}
+
+SwayServer::SwayServer(const Picture& desktop) :
+	fFolder(makePrivateFolder())
+{
+	const TestAccount account = swayAccount();
+	giveTo(fFolder, account, 0700);
+	const std::filesystem::path background = WritePicture(desktop, "desktop-1.png");
+	const std::filesystem::path config = fFolder / "sway.config";
+	{
+		std::ofstream out(config);
+		out << "output HEADLESS-1 resolution " << desktop.Width() << "x" << desktop.Height()
+			<< " bg " << background.string() << " center\n"
+			<< "xwayland disable\n"
+			<< "default_border none\n";
+	}
+	giveTo(config, account, 0644);
+
+	ChildProcess::Options options;
+	options.environment = {"XDG_RUNTIME_DIR=" + fFolder.string(), "HOME=" + fFolder.string(),
+		"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+	options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XDG_CONFIG_HOME"};
+	options.output = fFolder / "sway.log";
+	options.user = account.user;
+	options.group = account.group;
+	fSway = std::make_unique<ChildProcess>(
+		std::vector<std::string>{"sway", "-c", config.string()}, options);
+	fOutputs = 1;
+
+	const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+	while (fSocket.empty() || fIpcSocket.empty()) {
+		if (!fSway->Running() || std::chrono::steady_clock::now() > deadline)
+			throw std::runtime_error("sway did not start: " + textOf(fFolder / "sway.log"));
+		std::this_thread::sleep_for(20ms);
+		fSocket = socketIn(fFolder, "wayland-");
+		const std::string ipc = socketIn(fFolder, "sway-ipc.");
+		if (!ipc.empty())
+			fIpcSocket = fFolder / ipc;
+	}
+	// The background is drawn by a client of sway's own, a moment after it starts.
+	for (;;) {
+		try {
+			if (samePixels(Screenshot(), desktop))
+				break;
+		} catch (const std::exception&) {
+		}
+		if (std::chrono::steady_clock::now() > deadline)
+			throw std::runtime_error(
+				"sway never showed the desktop picture: " + textOf(fFolder / "sway.log"));
+		std::this_thread::sleep_for(50ms);
+	}
+}
+
+SwayServer::~SwayServer()
+{
+	fSway.reset();
+	std::error_code ignored;
+	std::filesystem::remove_all(fFolder, ignored);
+}
+
+std::vector<std::string>
+SwayServer::Environment() const
+{
+	return {"XDG_RUNTIME_DIR=" + fFolder.string(), "WAYLAND_DISPLAY=" + fSocket,
+		"SWAYSOCK=" + fIpcSocket.string()};
+}
+
+std::filesystem::path
+SwayServer::WritePicture(const Picture& desktop, const std::string& name)
+{
+	const std::filesystem::path path = fFolder / name;
+	saverhost::writePng(path, desktop.Frame());
+	giveTo(path, swayAccount(), 0644);
+	return path;
+}
+
+int
+SwayServer::RunClient(const std::vector<std::string>& argv) const
+{
+	return Run(argv, fFolder / "client.log");
+}
+
+int
+SwayServer::Run(const std::vector<std::string>& argv, const std::filesystem::path& output) const
+{
+	std::error_code ignored;
+	std::filesystem::remove(output, ignored);
+	ChildProcess client(argv, clientOptions(Environment(), output));
+	const std::optional<int> status = client.Wait(10s);
+	if (!status)
+		throw std::runtime_error(argv[0] + " did not end");
+	return exitCodeOf(*status);
+}
+
+std::string
+SwayServer::Message(const std::vector<std::string>& args) const
+{
+	std::vector<std::string> argv = {"swaymsg", "-s", fIpcSocket.string()};
+	argv.insert(argv.end(), args.begin(), args.end());
+	const std::filesystem::path output = fFolder / "swaymsg.txt";
+	if (Run(argv, output) != 0)
+		throw std::runtime_error("swaymsg failed: " + textOf(output));
+	return textOf(output);
+}
+
+std::string
+SwayServer::AddOutput(const Picture& desktop)
+{
+	Message({"create_output"});
+	fOutputs++;
+	const std::string name = "HEADLESS-" + std::to_string(fOutputs);
+	const std::filesystem::path background
+		= WritePicture(desktop, "desktop-" + std::to_string(fOutputs) + ".png");
+	Message({"output", name, "resolution",
+		std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()), "bg",
+		background.string(), "center"});
+	const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+	for (;;) {
+		try {
+			if (samePixels(Screenshot(name), desktop))
+				return name;
+		} catch (const std::exception&) {
+		}
+		if (std::chrono::steady_clock::now() > deadline)
+			throw std::runtime_error("the new output " + name + " never showed its picture");
+		std::this_thread::sleep_for(50ms);
+	}
+}
+
+Picture
+SwayServer::Screenshot(const std::string& output) const
+{
+	const std::filesystem::path shot = fFolder / ("shot-" + output + ".png");
+	if (Run({"grim", "-t", "png", "-l", "0", "-o", output, shot.string()}, fFolder / "grim.log")
+		!= 0)
+		throw std::runtime_error("grim failed: " + textOf(fFolder / "grim.log"));
+	return saverhost::readPicture(shot);
+}

@@ -78,7 +78,7 @@ public:
 			= new BSlider(bar, "level", "Level:", new BMessage(kMsgLevel), kDarkest, kBrightest);
 		fSlider->SetValue(fSaver->fLevel.load());
 		look->AddChild(fSlider);
-		BTab* tab = new BTab(NULL);
+		BTab* tab = new BTab();
 		tabs->AddTab(look, tab);
 		tab->SetLabel("Look");
 		AddChild(tabs);

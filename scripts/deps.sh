@@ -8,13 +8,13 @@ packagesFor() {
 	case "$1" in
 	build) echo cmake g++ make pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
-		libgtest-dev libgmock-dev libbenchmark-dev attr libexpat1-dev \
+		libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev attr libexpat1-dev \
 		libwayland-dev wayland-protocols ;;
 	test) echo libclang-rt-14-dev ;;
 	x11) echo xvfb x11-apps libxtst-dev xscreensaver ;;
 	wayland) echo sway grim swayidle wtype ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
-	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 ;;
+	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386 ;;
 	*) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
 	esac
 }

@@ -47,8 +47,9 @@ HostView::~HostView()
 RgbFrame
 HostView::Pixels() const
 {
-	const host::Canvas& canvas = host::canvasOf(fWindow);
-	return RgbFrame{canvas.width, canvas.height, size_t(canvas.bytesPerRow), canvas.pixels};
+	const host::PixelBuffer& canvas = host::canvasOf(fWindow);
+	return RgbFrame{canvas.Width(), canvas.Height(), size_t(canvas.BytesPerRow()),
+		reinterpret_cast<const uint32*>(canvas.Bits())};
 }
 
 } // namespace saverhost

@@ -92,12 +92,15 @@ TEST(Bitmap, FailingOperatorNewLeavesABitmapWithoutPixels)
 {
 	BBitmap* bitmap = new BBitmap(BRect(0, 0, 99, 99), B_RGB32);
 	delete bitmap;
-	// The pixels are the only allocation a bitmap on the stack makes.
-	testsupport::ScopedAllocationFailure failure(1);
-	BBitmap local(BRect(0, 0, 99, 99), B_RGB32);
-	EXPECT_TRUE(testsupport::allocationFailed());
-	EXPECT_EQ(local.InitCheck(), B_NO_MEMORY);
-	EXPECT_EQ(local.Bits(), nullptr);
+	// A bitmap on the stack allocates its pixels, then the record that holds them; either may fail.
+	for (uint64_t nth : {1, 2}) {
+		testsupport::ScopedAllocationFailure failure(nth);
+		BBitmap local(BRect(0, 0, 99, 99), B_RGB32);
+		EXPECT_TRUE(testsupport::allocationFailed()) << nth;
+		EXPECT_EQ(local.InitCheck(), B_NO_MEMORY) << nth;
+		EXPECT_EQ(local.Bits(), nullptr) << nth;
+		EXPECT_EQ(local.BitsLength(), 0) << nth;
+	}
 }
 
 TEST(Bitmap, NewPixelsAreZero)

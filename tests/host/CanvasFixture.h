@@ -40,26 +40,22 @@ protected:
 
 	void clear(uint32 color)
 	{
-		host::Canvas& canvas = host::canvasOf(fWindow);
-		for (int32 y = 0; y < canvas.height; y++)
-			for (int32 x = 0; x < canvas.width; x++)
-				canvas.pixels[y * canvas.bytesPerRow / 4 + x] = color;
+		host::PixelBuffer& canvas = host::canvasOf(fWindow);
+		for (int32 y = 0; y < canvas.Height(); y++)
+			for (int32 x = 0; x < canvas.Width(); x++)
+				canvas.Row32(y)[x] = color;
 	}
 
-	uint32 pixel(int32 x, int32 y)
-	{
-		host::Canvas& canvas = host::canvasOf(fWindow);
-		return canvas.pixels[y * canvas.bytesPerRow / 4 + x];
-	}
+	uint32 pixel(int32 x, int32 y) { return host::canvasOf(fWindow).Pixel32(x, y); }
 
 	// The canvas as rows of characters: 'x' where the pixel is the colour, '.' elsewhere.
 	std::vector<std::string> mask(uint32 color)
 	{
-		host::Canvas& canvas = host::canvasOf(fWindow);
+		host::PixelBuffer& canvas = host::canvasOf(fWindow);
 		std::vector<std::string> rows;
-		for (int32 y = 0; y < canvas.height; y++) {
+		for (int32 y = 0; y < canvas.Height(); y++) {
 			std::string row;
-			for (int32 x = 0; x < canvas.width; x++)
+			for (int32 x = 0; x < canvas.Width(); x++)
 				row += pixel(x, y) == color ? 'x' : '.';
 			rows.push_back(row);
 		}

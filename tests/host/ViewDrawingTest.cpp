@@ -218,10 +218,10 @@ TEST_F(ViewDrawing, WholeCanvasCopyOfA32BitBitmapIsExact)
 	for (int32 i = 0; i < bitmap.BitsLength(); i++)
 		bytes[i] = uint8(i * 7 + 1);
 	fView->DrawBitmap(&bitmap);
-	host::Canvas& canvas = host::canvasOf(fWindow);
-	ASSERT_EQ(canvas.bytesPerRow, bitmap.BytesPerRow());
+	host::PixelBuffer& canvas = host::canvasOf(fWindow);
+	ASSERT_EQ(canvas.BytesPerRow(), bitmap.BytesPerRow());
 	// Every byte, the unused fourth ones too: the pixels are copied, not converted.
-	EXPECT_EQ(memcmp(canvas.pixels, bytes, size_t(bitmap.BitsLength())), 0);
+	EXPECT_EQ(memcmp(canvas.Bits(), bytes, size_t(bitmap.BitsLength())), 0);
 
 	// Shifted by a pixel, the rows still land whole within the clip.
 	clear(kBlack);

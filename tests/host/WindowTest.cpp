@@ -290,15 +290,49 @@ TEST_F(WindowUpdate, RedrawsInvalidatedViewsColourThenDrawThenChildren)
 	EXPECT_EQ(mask(kRed), (Mask{"xxxxxx", "xx.xxx", "xxxxxx"}));
 }
 
+// The canvas handed memory of its own (as a display's shared image): what it showed moves over,
+// drawing lands in that memory at its stride, and a resize gives the window its own again.
+TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
+{
+	makeWindow(3, 2, BRect(0, 0, 2, 1));
+	clear(kGreen);
+	// Rows 4 pixels apart; the fourth of each row is not the canvas's.
+	std::vector<uint32> memory(8, 0x12345678u);
+	EXPECT_EQ(
+		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 1, B_RGB32, 16)),
+		B_BAD_VALUE);
+	EXPECT_EQ(
+		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16)),
+		B_BAD_VALUE);
+	ASSERT_EQ(
+		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB32, 16)),
+		B_OK);
+	EXPECT_EQ(memory,
+		(std::vector<uint32>{
+			kGreen, kGreen, kGreen, 0x12345678u, kGreen, kGreen, kGreen, 0x12345678u}));
+
+	fView->SetHighColor(255, 0, 0);
+	fView->FillRect(BRect(1, 1, 2, 1));
+	EXPECT_EQ(memory,
+		(std::vector<uint32>{
+			kGreen, kGreen, kGreen, 0x12345678u, kGreen, kRed, kRed, 0x12345678u}));
+
+	fWindow->ResizeTo(3, 1);
+	EXPECT_NE(host::canvasOf(fWindow).Bits(), reinterpret_cast<uint8*>(memory.data()));
+	fView->FillRect(BRect(0, 0, 0, 0));
+	EXPECT_EQ(memory[0], kGreen);
+}
+
 TEST(Window, CanvasHasTheFramesSize)
 {
 	BWindow* window = new BWindow(BRect(100, 50, 199, 99), "sized", B_TITLED_WINDOW, 0);
 	window->Lock();
-	host::Canvas& canvas = host::canvasOf(window);
-	EXPECT_EQ(canvas.width, 100);
-	EXPECT_EQ(canvas.height, 50);
-	EXPECT_EQ(canvas.bytesPerRow, 400);
-	ASSERT_NE(canvas.pixels, nullptr);
+	host::PixelBuffer& canvas = host::canvasOf(window);
+	EXPECT_EQ(canvas.Width(), 100);
+	EXPECT_EQ(canvas.Height(), 50);
+	EXPECT_EQ(canvas.BytesPerRow(), 400);
+	EXPECT_EQ(canvas.ColorSpace(), B_RGB32);
+	ASSERT_NE(canvas.Bits(), nullptr);
 	EXPECT_EQ(window->Bounds(), BRect(0, 0, 99, 49));
 	window->Quit();
 }

@@ -33,12 +33,7 @@ struct SaverWindow {
 		window->Quit();
 	}
 
-	uint32 pixel(int32 x, int32 y)
-	{
-		host::Canvas& canvas = host::canvasOf(window);
-		const uint8* row = reinterpret_cast<const uint8*>(canvas.pixels) + y * canvas.bytesPerRow;
-		return reinterpret_cast<const uint32*>(row)[x] & 0x00ffffff;
-	}
+	uint32 pixel(int32 x, int32 y) { return host::canvasOf(window).Pixel32(x, y) & 0x00ffffff; }
 };
 
 class LoadedSaver {

@@ -2,6 +2,7 @@
 #include <Bitmap.h>
 
 #include "AllocationFaults.h"
+#include "BitmapPrivate.h"
 #include "PixelConvert.h"
 
 #include <math.h>
@@ -9,7 +10,7 @@
 
 #include <atomic>
 #include <new>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -17,14 +18,14 @@ std::atomic<int64> gPixelAllocations(0);
 // The allocation count at which the one injected failure happens; 0 for none.
 std::atomic<int64> gFailingAllocation(0);
 
-uint8*
-allocatePixels(size_t length)
+// Counts a pixel allocation; true when it is the one to fail.
+bool
+injectedFailure()
 {
 	int64 number = gPixelAllocations.fetch_add(1) + 1;
 	int64 failing = gFailingAllocation.load();
-	if (failing != 0 && number == failing && gFailingAllocation.compare_exchange_strong(failing, 0))
-		return NULL;
-	return new (std::nothrow) uint8[length]();
+	return failing != 0 && number == failing
+		&& gFailingAllocation.compare_exchange_strong(failing, 0);
 }
 
 // A pixel extent from a rectangle's edges as the kit counts it: ceil(high - low) + 1, or -1 for
@@ -57,9 +58,7 @@ bitmapAllocationCount()
 } // namespace host
 
 BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
-	fBits(NULL),
-	fBytesPerRow(0),
-	fBitsLength(0),
+	fBitmap(NULL),
 	fColorSpace(space),
 	fBounds(bounds),
 	fInitStatus(B_NO_INIT)
@@ -73,24 +72,23 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
 	}
 	// Rows are padded to whole 32-bit words; both products stay far inside int64.
 	int64 bytesPerRow = (width * pixelBytes + 3) & ~int64(3);
-	int64 length = bytesPerRow * height;
-	if (bytesPerRow > INT32_MAX || length > INT32_MAX) {
+	if (bytesPerRow > INT32_MAX || bytesPerRow * height > INT32_MAX) {
 		fInitStatus = B_NO_MEMORY;
 		return;
 	}
-	fBits = allocatePixels(size_t(length));
-	if (fBits == NULL) {
+	if (injectedFailure()) {
 		fInitStatus = B_NO_MEMORY;
 		return;
 	}
-	fBytesPerRow = int32(bytesPerRow);
-	fBitsLength = int32(length);
-	fInitStatus = B_OK;
+	host::PixelBuffer pixels(int32(width), int32(height), space);
+	if (pixels.InitCheck() == B_OK)
+		fBitmap = new (std::nothrow) Private(std::move(pixels));
+	fInitStatus = fBitmap != NULL ? B_OK : B_NO_MEMORY;
 }
 
 BBitmap::~BBitmap()
 {
-	delete[] fBits;
+	delete fBitmap;
 }
 
 status_t
@@ -108,19 +106,19 @@ BBitmap::IsValid() const
 void*
 BBitmap::Bits() const
 {
-	return fBits;
+	return fBitmap != NULL ? fBitmap->pixels.Bits() : NULL;
 }
 
 int32
 BBitmap::BitsLength() const
 {
-	return fBitsLength;
+	return fBitmap != NULL ? int32(fBitmap->pixels.BitsLength()) : 0;
 }
 
 int32
 BBitmap::BytesPerRow() const
 {
-	return fBytesPerRow;
+	return fBitmap != NULL ? fBitmap->pixels.BytesPerRow() : 0;
 }
 
 color_space
@@ -141,27 +139,22 @@ BBitmap::Bounds() const
 void
 BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space)
 {
-	if (fBits == NULL || data == NULL || length <= 0 || offset < 0 || offset >= fBitsLength)
+	if (fBitmap == NULL || data == NULL || length <= 0 || offset < 0 || offset >= BitsLength())
 		return;
+	host::PixelBuffer& pixels = fBitmap->pixels;
 	if (space == fColorSpace) {
-		memcpy(fBits + offset, data, size_t(min_c(length, fBitsLength - offset)));
+		memcpy(pixels.Bits() + offset, data, size_t(min_c(length, BitsLength() - offset)));
 		return;
 	}
-	size_t pixelBytes = bytes_per_pixel_of(space);
-	if (pixelBytes == 0 || !host::canConvert(space) || offset % fBytesPerRow != 0)
+	int64 sourcePixelBytes = int64(bytes_per_pixel_of(space));
+	if (sourcePixelBytes == 0 || !host::canConvert(space) || offset % pixels.BytesPerRow() != 0)
 		return;
-	int32 width = int32(fBytesPerRow / int32(bytes_per_pixel_of(fColorSpace)));
-	width = min_c(width, int32(fBounds.IntegerWidth() + 1));
-	size_t sourceRow = (size_t(width) * pixelBytes + 3) & ~size_t(3);
-	const uint8* source = static_cast<const uint8*>(data);
-	size_t available = size_t(length);
-	for (int32 row = offset / fBytesPerRow; row * int64(fBytesPerRow) < fBitsLength; row++) {
-		if (available < size_t(width) * pixelBytes)
-			break;
-		host::convertRow(space, source, fColorSpace, fBits + int64(row) * fBytesPerRow, width);
-		if (available < sourceRow)
-			break;
-		source += sourceRow;
-		available -= sourceRow;
-	}
+	int32 firstRow = offset / pixels.BytesPerRow();
+	int64 sourceRow = (pixels.Width() * sourcePixelBytes + 3) & ~int64(3);
+	int64 rowBytes = pixels.Width() * sourcePixelBytes;
+	// Whole rows only, and a last row that needs no padding after it.
+	int64 rows = length < rowBytes ? 0 : 1 + (length - rowBytes) / sourceRow;
+	int32 height = int32(min_c(rows, int64(pixels.Height() - firstRow)));
+	host::PixelBuffer target = pixels.Area(0, firstRow, pixels.Width(), height);
+	target.CopyFrom(host::PixelBuffer::Wrap(data, pixels.Width(), height, space, int32(sourceRow)));
 }

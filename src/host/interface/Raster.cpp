@@ -1,9 +1,10 @@
-// The drawing modes on whole pixels.
+// The drawing modes on whole pixels, and the painter's rectangles and text coverage.
 #include "Raster.h"
 
 #include "PixelConvert.h"
 
 #include <math.h>
+#include <pixman.h>
 
 #include <algorithm>
 
@@ -74,10 +75,10 @@ mixPixel(drawing_mode mode, uint32 destination, uint32 source, uint32* result)
 	}
 }
 
-PixelRect
-canvasRect(const Canvas& canvas)
+bool
+isTransparent(uint32 source, bool sourceAlpha)
 {
-	return PixelRect{0, 0, canvas.width - 1, canvas.height - 1};
+	return sourceAlpha && (source >> 24) == 0;
 }
 
 bool
@@ -95,13 +96,6 @@ isSolidHigh(const pattern& fill)
 			return false;
 	}
 	return true;
-}
-
-uint32*
-rowOf(Canvas& canvas, int32 y)
-{
-	return reinterpret_cast<uint32*>(
-		reinterpret_cast<uint8*>(canvas.pixels) + int64(y) * canvas.bytesPerRow);
 }
 
 } // namespace
@@ -189,44 +183,73 @@ drawPixel(uint32 destination, uint32 source, bool sourceAlpha, const Paint& pain
 	}
 }
 
-void
-fillPixels(Canvas& canvas, const PixelRect& clip, const PixelRect& area, const Paint& paint)
+Raster::Raster(PixelBuffer& canvas, const PixelRect& clip, const Paint& paint) :
+	fCanvas(canvas),
+	fClip(clip.intersect(PixelRect{0, 0, canvas.Width() - 1, canvas.Height() - 1})),
+	fPaint(paint)
 {
-	PixelRect target = area.intersect(clip).intersect(canvasRect(canvas));
-	if (target.isEmpty() || canvas.pixels == NULL)
+}
+
+bool
+Raster::Contains(int32 x, int32 y) const
+{
+	return x >= fClip.left && x <= fClip.right && y >= fClip.top && y <= fClip.bottom;
+}
+
+void
+Raster::FillRect(const PixelRect& area)
+{
+	PixelRect target = area.intersect(fClip);
+	if (target.isEmpty())
 		return;
-	bool solid = isSolidHigh(paint.fill);
-	if (solid && (paint.mode == B_OP_COPY || paint.mode == B_OP_OVER)) {
-		uint32 color = packBGRA(paint.high) | kOpaque;
+	int32 width = target.right - target.left + 1;
+	int32 height = target.bottom - target.top + 1;
+	bool solid = isSolidHigh(fPaint.fill);
+	if (solid && (fPaint.mode == B_OP_COPY || fPaint.mode == B_OP_OVER)) {
+		uint32 color = packBGRA(fPaint.high) | kOpaque;
+		if (pixman_fill(fCanvas.Row32(0), fCanvas.BytesPerRow() / 4, 32, target.left, target.top,
+				width, height, color))
+			return;
 		for (int32 y = target.top; y <= target.bottom; y++)
-			std::fill_n(rowOf(canvas, y) + target.left, target.right - target.left + 1, color);
+			std::fill_n(fCanvas.Row32(y) + target.left, width, color);
 		return;
 	}
 	for (int32 y = target.top; y <= target.bottom; y++) {
-		uint32* row = rowOf(canvas, y);
+		uint32* row = fCanvas.Row32(y);
 		for (int32 x = target.left; x <= target.right; x++)
-			row[x] = paintPixel(row[x], solid || patternBit(paint, x, y), paint);
+			row[x] = paintPixel(row[x], solid || patternBit(fPaint, x, y), fPaint);
 	}
 }
 
 void
-fillSpan(
-	Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right, const Paint& paint)
+Raster::FillSpan(int32 y, int32 left, int32 right)
 {
-	fillPixels(canvas, clip, PixelRect{left, y, right, y}, paint);
+	FillRect(PixelRect{left, y, right, y});
 }
 
 void
-coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color, uint8 coverage,
-	const Paint& paint)
+Raster::StrokeRect(const PixelRect& area)
 {
-	PixelRect target = clip.intersect(canvasRect(canvas));
-	if (coverage == 0 || x < target.left || x > target.right || y < target.top || y > target.bottom
-		|| canvas.pixels == NULL)
+	if (area.isEmpty())
 		return;
-	uint32* pixel = rowOf(canvas, y) + x;
+	FillRect(PixelRect{area.left, area.top, area.right, area.top});
+	if (area.bottom > area.top)
+		FillRect(PixelRect{area.left, area.bottom, area.right, area.bottom});
+	if (area.bottom - area.top >= 2) {
+		FillRect(PixelRect{area.left, area.top + 1, area.left, area.bottom - 1});
+		if (area.right > area.left)
+			FillRect(PixelRect{area.right, area.top + 1, area.right, area.bottom - 1});
+	}
+}
+
+void
+Raster::Cover(int32 x, int32 y, rgb_color color, uint8 coverage)
+{
+	if (coverage == 0 || !Contains(x, y))
+		return;
+	uint32* pixel = fCanvas.Row32(y) + x;
 	uint32 source = packBGRA(color) | kOpaque;
-	switch (paint.mode) {
+	switch (fPaint.mode) {
 		case B_OP_INVERT:
 			if (coverage >= 128)
 				*pixel = invert(*pixel);

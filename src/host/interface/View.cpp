@@ -1,21 +1,18 @@
-// Views: the tree, geometry, drawing state and software drawing into the window's canvas. The
-// text methods live beside this, in ViewText.cpp.
+// Views: the tree, geometry and drawing state; the drawing calls hand their pixels to the
+// window's painter (Raster). The text methods live beside this, in ViewText.cpp.
 #include <View.h>
 
 #include <Bitmap.h>
 #include <Message.h>
 #include <Window.h>
 
-#include "PixelConvert.h"
+#include "BitmapPrivate.h"
 #include "ViewPrivate.h"
 #include "WindowPrivate.h"
 
-#include <math.h>
 #include <string.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -23,31 +20,6 @@ using host::DrawCall;
 using host::PixelRect;
 
 namespace {
-
-int32
-bitmapWidth(const BBitmap* bitmap)
-{
-	return bitmap->Bounds().IntegerWidth() + 1;
-}
-
-int32
-bitmapHeight(const BBitmap* bitmap)
-{
-	return bitmap->Bounds().IntegerHeight() + 1;
-}
-
-const uint8*
-bitmapRow(const BBitmap* bitmap, int32 y)
-{
-	return static_cast<const uint8*>(bitmap->Bits()) + int64(y) * bitmap->BytesPerRow();
-}
-
-uint32*
-canvasRow(host::Canvas& canvas, int32 y)
-{
-	return reinterpret_cast<uint32*>(
-		reinterpret_cast<uint8*>(canvas.pixels) + int64(y) * canvas.bytesPerRow);
-}
 
 // How far an edge moves when the parent grows by delta, by the edge's rule.
 float
@@ -76,7 +48,12 @@ BView::Private::Private(BView* owner, BRect frameRect, uint32 mode, uint32 viewF
 {
 }
 
-host::Canvas*
+BView::Private::~Private()
+{
+	delete fLog.load();
+}
+
+host::PixelBuffer*
 BView::Private::canvas() const
 {
 	if (window == NULL)
@@ -115,10 +92,10 @@ BView::Private::canDraw() const
 PixelRect
 BView::Private::clipInWindow() const
 {
-	const host::Canvas* target = canvas();
+	const host::PixelBuffer* target = canvas();
 	if (target == NULL || isHiddenInTree())
 		return PixelRect{0, 0, -1, -1};
-	PixelRect clip{0, 0, target->width - 1, target->height - 1};
+	PixelRect clip{0, 0, target->Width() - 1, target->Height() - 1};
 	for (const Private* at = this; at != NULL && !at->isRoot;
 		 at = at->parent ? of(at->parent) : NULL) {
 		BPoint origin = at->originInWindow();
@@ -137,29 +114,59 @@ BView::Private::paint(const pattern& fill) const
 		highColor, lowColor, drawingMode, fill, host::pixelOf(origin.x), host::pixelOf(origin.y)};
 }
 
-host::DrawCall
-BView::Private::newCall(DrawCall::Op op) const
+host::Raster
+BView::Private::raster(const pattern& fill) const
 {
-	DrawCall call;
-	call.op = op;
-	call.color = highColor;
-	call.mode = drawingMode;
-	return call;
+	return host::Raster(*canvas(), clipInWindow(), paint(fill));
 }
 
-bool
-BView::Private::isRecording() const
+int32
+BView::Private::canvasX(float x) const
 {
-	std::lock_guard<std::mutex> guard(fRecordLock);
-	return fRecording;
+	return host::pixelOf(x) + host::pixelOf(originInWindow().x);
+}
+
+int32
+BView::Private::canvasY(float y) const
+{
+	return host::pixelOf(y) + host::pixelOf(originInWindow().y);
+}
+
+PixelRect
+BView::Private::canvasRect(BRect rect) const
+{
+	BPoint origin = originInWindow();
+	return host::pixelRectOf(rect).offset(host::pixelOf(origin.x), host::pixelOf(origin.y));
+}
+
+PixelRect
+BView::Private::canvasRect(BPoint leftTop, int32 width, int32 height) const
+{
+	// Both stay within 2^30 of the origin; a bitmap can be 2^31 - 1 pixels wide.
+	int32 left = canvasX(leftTop.x);
+	int32 top = canvasY(leftTop.y);
+	return PixelRect{left, top, int32(std::min<int64>(int64(left) + width - 1, INT32_MAX)),
+		int32(std::min<int64>(int64(top) + height - 1, INT32_MAX))};
 }
 
 void
-BView::Private::record(const DrawCall& call)
+BView::Private::drawBitmap(const BBitmap* bitmap, const BRect* source, BRect destination,
+	rgb_color high, rgb_color low, drawing_mode mode)
 {
-	std::lock_guard<std::mutex> guard(fRecordLock);
-	if (fRecording)
-		fCalls.push_back(call);
+	const host::PixelBuffer* pixels = host::pixelsOf(bitmap);
+	if (pixels == NULL || !canDraw())
+		return;
+	host::Paint paint = this->paint(B_SOLID_HIGH);
+	paint.high = high;
+	paint.low = low;
+	paint.mode = mode;
+	PixelRect from{0, 0, pixels->Width() - 1, pixels->Height() - 1};
+	PixelRect to = canvasRect(destination.LeftTop(), pixels->Width(), pixels->Height());
+	if (source != NULL) {
+		from = host::pixelRectOf(*source);
+		to = canvasRect(destination);
+	}
+	host::Raster(*canvas(), clipInWindow(), paint).DrawBitmap(*pixels, from, to);
 }
 
 void
@@ -186,121 +193,10 @@ BView::Private::flushQueue()
 	// Taken out first: a drawing below must not see the queue it is emptying.
 	std::vector<QueuedBitmap> pending;
 	pending.swap(queue);
-	for (const QueuedBitmap& item : pending) {
-		host::drawBitmapPixels(view, item.bitmap, item.scaled, item.source, item.destination,
-			item.high, item.low, item.mode);
-	}
+	for (const QueuedBitmap& item : pending)
+		drawBitmap(
+			item.bitmap, NULL, BRect(item.where, item.where), item.high, item.low, item.mode);
 }
-
-// #pragma mark - drawing into the canvas
-
-namespace host {
-
-void
-drawBitmapPixels(BView* target, const BBitmap* bitmap, bool scaled, BRect source, BRect destination,
-	rgb_color high, rgb_color low, drawing_mode mode)
-{
-	BView::Private* data = BView::Private::of(target);
-	Canvas* canvas = data->canvas();
-	if (canvas == NULL || bitmap == NULL || bitmap->Bits() == NULL
-		|| !canConvert(bitmap->ColorSpace()))
-		return;
-	PixelRect clip = data->clipInWindow();
-	BPoint origin = data->originInWindow();
-	int32 originX = pixelOf(origin.x);
-	int32 originY = pixelOf(origin.y);
-	Paint paint{high, low, mode, B_SOLID_HIGH, originX, originY};
-
-	int32 width = bitmapWidth(bitmap);
-	int32 height = bitmapHeight(bitmap);
-	PixelRect sourceRect{0, 0, width - 1, height - 1};
-	PixelRect destinationRect;
-	if (scaled) {
-		sourceRect = pixelRectOf(source).intersect(sourceRect);
-		destinationRect = pixelRectOf(destination).offset(originX, originY);
-	} else {
-		// Both stay within 2^30 of the origin; a bitmap can be 2^31 - 1 pixels wide.
-		int32 left = pixelOf(destination.left) + originX;
-		int32 top = pixelOf(destination.top) + originY;
-		destinationRect
-			= PixelRect{left, top, int32(std::min<int64>(int64(left) + width - 1, INT32_MAX)),
-				int32(std::min<int64>(int64(top) + height - 1, INT32_MAX))};
-	}
-	if (sourceRect.isEmpty() || destinationRect.isEmpty())
-		return;
-	PixelRect visible = destinationRect.intersect(clip);
-	if (visible.isEmpty())
-		return;
-
-	int64 sourceWidth = sourceRect.right - sourceRect.left + 1;
-	int64 sourceHeight = sourceRect.bottom - sourceRect.top + 1;
-	int64 destinationWidth = destinationRect.right - destinationRect.left + 1;
-	int64 destinationHeight = destinationRect.bottom - destinationRect.top + 1;
-	bool sameSize = sourceWidth == destinationWidth && sourceHeight == destinationHeight;
-	color_space space = bitmap->ColorSpace();
-	size_t pixelBytes = bytes_per_pixel_of(space);
-	int32 span = visible.right - visible.left + 1;
-
-	// The screen copy's road: 32-bit rows copied straight, in one block when both are contiguous.
-	if (sameSize && mode == B_OP_COPY && (space == B_RGB32 || space == B_RGBA32)) {
-		int32 firstColumn = sourceRect.left + (visible.left - destinationRect.left);
-		int32 firstRow = sourceRect.top + (visible.top - destinationRect.top);
-		size_t rowBytes = size_t(span) * 4;
-		int32 rows = visible.bottom - visible.top + 1;
-		const uint8* from = bitmapRow(bitmap, firstRow) + size_t(firstColumn) * 4;
-		uint32* to = canvasRow(*canvas, visible.top) + visible.left;
-		if (rowBytes == size_t(bitmap->BytesPerRow())
-			&& bitmap->BytesPerRow() == canvas->bytesPerRow) {
-			memcpy(to, from, rowBytes * size_t(rows));
-			return;
-		}
-		for (int32 row = 0; row < rows; row++) {
-			memcpy(to, from, rowBytes);
-			from += bitmap->BytesPerRow();
-			to = reinterpret_cast<uint32*>(reinterpret_cast<uint8*>(to) + canvas->bytesPerRow);
-		}
-		return;
-	}
-
-	bool sourceAlpha = hasTransparency(space);
-	std::vector<uint32> converted;
-	std::vector<uint32> sampled(size_t(span), 0);
-	int32 convertedRow = -1;
-	for (int32 y = visible.top; y <= visible.bottom; y++) {
-		int32 sourceY = sourceRect.top
-			+ int32((int64(y - destinationRect.top) * sourceHeight) / destinationHeight);
-		if (sourceY != convertedRow) {
-			if (sameSize) {
-				int32 firstColumn = sourceRect.left + (visible.left - destinationRect.left);
-				converted.resize(size_t(span));
-				rowToBGRA(space, bitmapRow(bitmap, sourceY) + size_t(firstColumn) * pixelBytes,
-					converted.data(), span);
-			} else {
-				converted.resize(size_t(width));
-				rowToBGRA(space, bitmapRow(bitmap, sourceY), converted.data(), width);
-			}
-			convertedRow = sourceY;
-		}
-		const uint32* pixels = converted.data();
-		if (!sameSize) {
-			for (int32 x = 0; x < span; x++) {
-				int64 offset = int64(visible.left + x - destinationRect.left);
-				sampled[size_t(x)] = converted[size_t(
-					sourceRect.left + int32(offset * sourceWidth / destinationWidth))];
-			}
-			pixels = sampled.data();
-		}
-		uint32* row = canvasRow(*canvas, y) + visible.left;
-		if (mode == B_OP_COPY) {
-			memcpy(row, pixels, size_t(span) * 4);
-			continue;
-		}
-		for (int32 x = 0; x < span; x++)
-			row[x] = drawPixel(row[x], pixels[x], sourceAlpha, paint);
-	}
-}
-
-} // namespace host
 
 // #pragma mark - BView
 
@@ -728,9 +624,7 @@ BView::ConvertFromWindow(BRect rect) const
 void
 BView::SetViewColor(rgb_color color)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::SetViewColor);
-	call.color = color;
-	fView->record(call);
+	fView->record(DrawCall::Op::SetViewColor, [&](DrawCall& call) { call.color = color; });
 	if (fView->viewColor == color)
 		return;
 	fView->viewColor = color;
@@ -752,9 +646,7 @@ BView::ViewColor() const
 void
 BView::SetHighColor(rgb_color color)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::SetHighColor);
-	call.color = color;
-	fView->record(call);
+	fView->record(DrawCall::Op::SetHighColor, [&](DrawCall& call) { call.color = color; });
 	fView->highColor = color;
 }
 
@@ -773,9 +665,7 @@ BView::HighColor() const
 void
 BView::SetLowColor(rgb_color color)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::SetLowColor);
-	call.color = color;
-	fView->record(call);
+	fView->record(DrawCall::Op::SetLowColor, [&](DrawCall& call) { call.color = color; });
 	fView->lowColor = color;
 }
 
@@ -794,9 +684,7 @@ BView::LowColor() const
 void
 BView::SetDrawingMode(drawing_mode mode)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::SetDrawingMode);
-	call.mode = mode;
-	fView->record(call);
+	fView->record(DrawCall::Op::SetDrawingMode, [&](DrawCall& call) { call.mode = mode; });
 	fView->drawingMode = mode;
 }
 
@@ -810,9 +698,7 @@ void
 BView::MovePenTo(BPoint point)
 {
 	fView->pen = point;
-	DrawCall call = fView->newCall(DrawCall::Op::MovePenTo);
-	call.point = point;
-	fView->record(call);
+	fView->record(DrawCall::Op::MovePenTo, [&](DrawCall& call) { call.point = point; });
 }
 
 void
@@ -838,106 +724,42 @@ BView::PenLocation() const
 void
 BView::FillRect(BRect rect, pattern fill)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::FillRect);
-	call.rect = rect;
-	call.fill = fill;
-	fView->record(call);
+	fView->record(DrawCall::Op::FillRect, [&](DrawCall& call) {
+		call.rect = rect;
+		call.fill = fill;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(fill);
-	host::fillPixels(*fView->canvas(), fView->clipInWindow(),
-		host::pixelRectOf(rect).offset(paint.originX, paint.originY), paint);
+	fView->raster(fill).FillRect(fView->canvasRect(rect));
 }
 
 void
 BView::StrokeRect(BRect rect, pattern stroke)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::StrokeRect);
-	call.rect = rect;
-	call.fill = stroke;
-	fView->record(call);
+	fView->record(DrawCall::Op::StrokeRect, [&](DrawCall& call) {
+		call.rect = rect;
+		call.fill = stroke;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(stroke);
-	PixelRect area = host::pixelRectOf(rect).offset(paint.originX, paint.originY);
-	if (area.isEmpty())
-		return;
-	host::Canvas& canvas = *fView->canvas();
-	PixelRect clip = fView->clipInWindow();
-	host::fillPixels(canvas, clip, PixelRect{area.left, area.top, area.right, area.top}, paint);
-	if (area.bottom > area.top) {
-		host::fillPixels(
-			canvas, clip, PixelRect{area.left, area.bottom, area.right, area.bottom}, paint);
-	}
-	if (area.bottom - area.top >= 2) {
-		host::fillPixels(
-			canvas, clip, PixelRect{area.left, area.top + 1, area.left, area.bottom - 1}, paint);
-		if (area.right > area.left) {
-			host::fillPixels(canvas, clip,
-				PixelRect{area.right, area.top + 1, area.right, area.bottom - 1}, paint);
-		}
-	}
+	fView->raster(stroke).StrokeRect(fView->canvasRect(rect));
 }
-
-namespace {
-
-// A one-pixel line between pixel centres, walked along its longer axis within the clip only.
-void
-strokePixels(host::Canvas& canvas, const PixelRect& clip, int32 x0, int32 y0, int32 x1, int32 y1,
-	const host::Paint& paint)
-{
-	int64 dx = int64(x1) - x0;
-	int64 dy = int64(y1) - y0;
-	if (std::llabs(dx) >= std::llabs(dy)) {
-		if (dx < 0) {
-			std::swap(x0, x1);
-			std::swap(y0, y1);
-			dx = -dx;
-			dy = -dy;
-		}
-		int32 first = std::max(x0, clip.left);
-		int32 last = std::min(x1, clip.right);
-		for (int32 x = first; x <= last; x++) {
-			int64 step = int64(x) - x0;
-			int32 y = dx == 0 ? y0 : int32(y0 + (2 * step * dy + (dy >= 0 ? dx : -dx)) / (2 * dx));
-			host::fillSpan(canvas, clip, y, x, x, paint);
-		}
-	} else {
-		if (dy < 0) {
-			std::swap(x0, x1);
-			std::swap(y0, y1);
-			dx = -dx;
-			dy = -dy;
-		}
-		int32 first = std::max(y0, clip.top);
-		int32 last = std::min(y1, clip.bottom);
-		for (int32 y = first; y <= last; y++) {
-			int64 step = int64(y) - y0;
-			int32 x = int32(x0 + (2 * step * dx + (dx >= 0 ? dy : -dy)) / (2 * dy));
-			host::fillSpan(canvas, clip, y, x, x, paint);
-		}
-	}
-}
-
-} // namespace
 
 void
 BView::StrokeLine(BPoint start, BPoint end, pattern stroke)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::StrokeLine);
-	call.points = {start, end, end};
-	call.fill = stroke;
-	fView->record(call);
+	fView->record(DrawCall::Op::StrokeLine, [&](DrawCall& call) {
+		call.points = {start, end, end};
+		call.fill = stroke;
+	});
 	fView->pen = end;
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(stroke);
-	strokePixels(*fView->canvas(), fView->clipInWindow(), host::pixelOf(start.x) + paint.originX,
-		host::pixelOf(start.y) + paint.originY, host::pixelOf(end.x) + paint.originX,
-		host::pixelOf(end.y) + paint.originY, paint);
+	fView->raster(stroke).StrokeLine(fView->canvasX(start.x), fView->canvasY(start.y),
+		fView->canvasX(end.x), fView->canvasY(end.y));
 }
 
 void
@@ -946,152 +768,105 @@ BView::StrokeLine(BPoint end, pattern stroke)
 	StrokeLine(fView->pen, end, stroke);
 }
 
+namespace {
+
+struct CanvasCorners {
+	int32 xs[3];
+	int32 ys[3];
+};
+
+CanvasCorners
+canvasCorners(const BView::Private* view, BPoint a, BPoint b, BPoint c)
+{
+	return CanvasCorners{{view->canvasX(a.x), view->canvasX(b.x), view->canvasX(c.x)},
+		{view->canvasY(a.y), view->canvasY(b.y), view->canvasY(c.y)}};
+}
+
+} // namespace
+
 void
 BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern fill)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::FillTriangle);
-	call.points = {a, b, c};
-	call.fill = fill;
-	fView->record(call);
+	fView->record(DrawCall::Op::FillTriangle, [&](DrawCall& call) {
+		call.points = {a, b, c};
+		call.fill = fill;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(fill);
-	host::Canvas& canvas = *fView->canvas();
-	PixelRect clip = fView->clipInWindow();
-
-	// Each row through the corners' pixels is filled between the edges' crossings of it.
-	BPoint corners[3] = {a, b, c};
-	double xs[3], ys[3];
-	for (int i = 0; i < 3; i++) {
-		xs[i] = host::pixelOf(corners[i].x) + paint.originX;
-		ys[i] = host::pixelOf(corners[i].y) + paint.originY;
-	}
-	double top = std::min({ys[0], ys[1], ys[2]});
-	double bottom = std::max({ys[0], ys[1], ys[2]});
-	int32 firstRow = std::max(int32(top), clip.top);
-	int32 lastRow = std::min(int32(bottom), clip.bottom);
-	for (int32 y = firstRow; y <= lastRow; y++) {
-		double left = INFINITY, right = -INFINITY;
-		for (int i = 0; i < 3; i++) {
-			int j = (i + 1) % 3;
-			double y0 = ys[i], y1 = ys[j];
-			if (y < std::min(y0, y1) || y > std::max(y0, y1))
-				continue;
-			if (y0 == y1) {
-				left = std::min({left, xs[i], xs[j]});
-				right = std::max({right, xs[i], xs[j]});
-				continue;
-			}
-			double x = xs[i] + (xs[j] - xs[i]) * (y - y0) / (y1 - y0);
-			left = std::min(left, x);
-			right = std::max(right, x);
-		}
-		if (left > right)
-			continue;
-		host::fillSpan(
-			canvas, clip, y, int32(std::ceil(left - 0.5)), int32(std::floor(right + 0.5)), paint);
-	}
+	CanvasCorners corners = canvasCorners(fView, a, b, c);
+	fView->raster(fill).FillTriangle(corners.xs, corners.ys);
 }
 
 void
 BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern stroke)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::StrokeTriangle);
-	call.points = {a, b, c};
-	call.fill = stroke;
-	fView->record(call);
+	fView->record(DrawCall::Op::StrokeTriangle, [&](DrawCall& call) {
+		call.points = {a, b, c};
+		call.fill = stroke;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(stroke);
-	host::Canvas& canvas = *fView->canvas();
-	PixelRect clip = fView->clipInWindow();
-	BPoint corners[3] = {a, b, c};
-	for (int i = 0; i < 3; i++) {
-		const BPoint& from = corners[i];
-		const BPoint& to = corners[(i + 1) % 3];
-		strokePixels(canvas, clip, host::pixelOf(from.x) + paint.originX,
-			host::pixelOf(from.y) + paint.originY, host::pixelOf(to.x) + paint.originX,
-			host::pixelOf(to.y) + paint.originY, paint);
-	}
+	CanvasCorners corners = canvasCorners(fView, a, b, c);
+	fView->raster(stroke).StrokeTriangle(corners.xs, corners.ys);
 }
 
 void
 BView::FillEllipse(BRect rect, pattern fill)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::FillEllipse);
-	call.rect = rect;
-	call.fill = fill;
-	fView->record(call);
+	fView->record(DrawCall::Op::FillEllipse, [&](DrawCall& call) {
+		call.rect = rect;
+		call.fill = fill;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::Paint paint = fView->paint(fill);
-	PixelRect area = host::pixelRectOf(rect).offset(paint.originX, paint.originY);
-	if (area.isEmpty())
-		return;
-	host::Canvas& canvas = *fView->canvas();
-	PixelRect clip = fView->clipInWindow();
-	// The ellipse through the outer edges of the rectangle's pixels.
-	double centerX = (double(area.left) + area.right) / 2;
-	double centerY = (double(area.top) + area.bottom) / 2;
-	double radiusX = (double(area.right) - area.left) / 2 + 0.5;
-	double radiusY = (double(area.bottom) - area.top) / 2 + 0.5;
-	int32 firstRow = std::max(area.top, clip.top);
-	int32 lastRow = std::min(area.bottom, clip.bottom);
-	for (int32 y = firstRow; y <= lastRow; y++) {
-		double v = (y - centerY) / radiusY;
-		double half = radiusX * std::sqrt(std::max(0.0, 1 - v * v));
-		int32 left = int32(std::ceil(centerX - half));
-		int32 right = int32(std::floor(centerX + half));
-		host::fillSpan(
-			canvas, clip, y, std::max(left, area.left), std::min(right, area.right), paint);
-	}
+	fView->raster(fill).FillEllipse(fView->canvasRect(rect));
 }
 
 void
 BView::DrawBitmap(const BBitmap* bitmap)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::DrawBitmap);
-	call.bitmap = bitmap;
-	call.point = fView->pen;
-	fView->record(call);
+	fView->record(DrawCall::Op::DrawBitmap, [&](DrawCall& call) {
+		call.bitmap = bitmap;
+		call.point = fView->pen;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::drawBitmapPixels(this, bitmap, false, BRect(), BRect(fView->pen, fView->pen),
-		fView->highColor, fView->lowColor, fView->drawingMode);
+	fView->drawBitmap(bitmap, NULL, BRect(fView->pen, fView->pen), fView->highColor,
+		fView->lowColor, fView->drawingMode);
 }
 
 void
 BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::DrawBitmapAt);
-	call.bitmap = bitmap;
-	call.point = where;
-	fView->record(call);
+	fView->record(DrawCall::Op::DrawBitmapAt, [&](DrawCall& call) {
+		call.bitmap = bitmap;
+		call.point = where;
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::drawBitmapPixels(this, bitmap, false, BRect(), BRect(where, where), fView->highColor,
-		fView->lowColor, fView->drawingMode);
+	fView->drawBitmap(
+		bitmap, NULL, BRect(where, where), fView->highColor, fView->lowColor, fView->drawingMode);
 }
 
 void
 BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::DrawBitmapRect);
-	call.bitmap = bitmap;
-	call.source = source;
-	call.rect = destination;
-	call.point = destination.LeftTop();
-	fView->record(call);
+	fView->record(DrawCall::Op::DrawBitmapRect, [&](DrawCall& call) {
+		call.bitmap = bitmap;
+		call.source = source;
+		call.rect = destination;
+		call.point = destination.LeftTop();
+	});
 	if (!fView->canDraw())
 		return;
 	fView->flushQueue();
-	host::drawBitmapPixels(this, bitmap, true, source, destination, fView->highColor,
-		fView->lowColor, fView->drawingMode);
+	fView->drawBitmap(
+		bitmap, &source, destination, fView->highColor, fView->lowColor, fView->drawingMode);
 }
 
 void
@@ -1103,21 +878,20 @@ BView::DrawBitmapAsync(const BBitmap* bitmap)
 void
 BView::DrawBitmapAsync(const BBitmap* bitmap, BPoint where)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::DrawBitmapAsync);
-	call.bitmap = bitmap;
-	call.point = where;
-	fView->record(call);
+	fView->record(DrawCall::Op::DrawBitmapAsync, [&](DrawCall& call) {
+		call.bitmap = bitmap;
+		call.point = where;
+	});
 	if (!fView->canDraw() || bitmap == NULL)
 		return;
-	Private::QueuedBitmap queued{bitmap, false, BRect(), BRect(where, where), fView->highColor,
-		fView->lowColor, fView->drawingMode};
+	Private::QueuedBitmap queued{
+		bitmap, where, fView->highColor, fView->lowColor, fView->drawingMode};
 	try {
 		fView->queue.push_back(queued);
 	} catch (const std::bad_alloc&) {
 		// No room to queue it: drawing it now keeps the picture right.
 		fView->flushQueue();
-		host::drawBitmapPixels(
-			this, bitmap, false, BRect(), queued.destination, queued.high, queued.low, queued.mode);
+		fView->drawBitmap(bitmap, NULL, BRect(where, where), queued.high, queued.low, queued.mode);
 	}
 }
 
@@ -1130,52 +904,20 @@ BView::Invalidate()
 void
 BView::Invalidate(BRect rect)
 {
-	DrawCall call = fView->newCall(DrawCall::Op::Invalidate);
-	call.rect = rect;
-	fView->record(call);
+	fView->record(DrawCall::Op::Invalidate, [&](DrawCall& call) { call.rect = rect; });
 	fView->needsUpdate = true;
 }
 
 void
 BView::Flush() const
 {
-	fView->record(fView->newCall(DrawCall::Op::Flush));
+	fView->record(DrawCall::Op::Flush);
 	fView->flushQueue();
 }
 
 void
 BView::Sync() const
 {
-	fView->record(fView->newCall(DrawCall::Op::Sync));
+	fView->record(DrawCall::Op::Sync);
 	fView->flushQueue();
 }
-
-// #pragma mark - the drawing record
-
-namespace host {
-
-void
-recordDrawing(BView* view, bool on)
-{
-	BView::Private* data = BView::Private::of(view);
-	std::lock_guard<std::mutex> guard(data->fRecordLock);
-	data->fRecording = on;
-}
-
-std::vector<DrawCall>
-drawCalls(const BView* view)
-{
-	BView::Private* data = BView::Private::of(view);
-	std::lock_guard<std::mutex> guard(data->fRecordLock);
-	return data->fCalls;
-}
-
-void
-clearDrawCalls(BView* view)
-{
-	BView::Private* data = BView::Private::of(view);
-	std::lock_guard<std::mutex> guard(data->fRecordLock);
-	data->fCalls.clear();
-}
-
-} // namespace host

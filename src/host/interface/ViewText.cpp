@@ -75,17 +75,15 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 	if (string == NULL)
 		return;
 	length = boundedLength(string, length);
-	host::DrawCall call = fView->newCall(host::DrawCall::Op::DrawString);
-	call.point = where;
-	call.text.assign(string, size_t(length));
-	fView->record(call);
+	fView->record(host::DrawCall::Op::DrawString, [&](host::DrawCall& call) {
+		call.point = where;
+		call.text.assign(string, size_t(length));
+	});
 
 	float advance;
 	if (fView->canDraw()) {
 		fView->flushQueue();
-		host::Canvas& canvas = *fView->canvas();
-		host::PixelRect clip = fView->clipInWindow();
-		host::Paint paint = fView->paint(B_SOLID_HIGH);
+		host::Raster raster = fView->raster(B_SOLID_HIGH);
 		rgb_color color = fView->highColor;
 		BPoint start = fView->originInWindow() + where;
 		advance = host::renderString(
@@ -93,8 +91,7 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 				for (int32 row = 0; row < glyph.rows; row++) {
 					const uint8* coverage = glyph.coverage + ptrdiff_t(row) * glyph.pitch;
 					for (int32 column = 0; column < glyph.width; column++) {
-						host::coverPixel(canvas, clip, glyph.left + column, glyph.top + row, color,
-							coverage[column], paint);
+						raster.Cover(glyph.left + column, glyph.top + row, color, coverage[column]);
 					}
 				}
 			});

@@ -13,6 +13,9 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <new>
+
 namespace {
 
 // Posted by Show, so that a window draws itself once its thread runs.
@@ -79,10 +82,12 @@ detachTree(BView* top)
 void
 BWindow::Private::resizeCanvas(int32 width, int32 height)
 {
-	width = max_c(width, 0);
-	height = max_c(height, 0);
-	pixels.assign(size_t(width) * size_t(height), 0xff000000u);
-	canvas = host::Canvas{width, height, width * 4, pixels.empty() ? NULL : pixels.data()};
+	host::PixelBuffer pixels(max_c(width, 0), max_c(height, 0), B_RGB32);
+	if (pixels.InitCheck() != B_OK)
+		throw std::bad_alloc();
+	for (int32 y = 0; y < pixels.Height(); y++)
+		std::fill_n(pixels.Row32(y), pixels.Width(), 0xff000000u);
+	canvas = std::move(pixels);
 }
 
 void
@@ -113,7 +118,7 @@ BWindow::Private::update(BView* view, bool forced)
 		if (data->viewColor != B_TRANSPARENT_COLOR) {
 			host::Paint paint{data->viewColor, data->viewColor, B_OP_COPY, B_SOLID_HIGH, 0, 0};
 			host::PixelRect clip = data->clipInWindow();
-			host::fillPixels(canvas, clip, clip, paint);
+			host::Raster(canvas, clip, paint).FillRect(clip);
 		}
 		view->Draw(view->Bounds());
 		data->flushQueue();
@@ -127,10 +132,22 @@ BWindow::Private::update(BView* view, bool forced)
 
 namespace host {
 
-Canvas&
+PixelBuffer&
 canvasOf(BWindow* window)
 {
 	return BWindow::Private::of(window)->canvas;
+}
+
+status_t
+useCanvasPixels(BWindow* window, PixelBuffer pixels)
+{
+	PixelBuffer& canvas = BWindow::Private::of(window)->canvas;
+	if (pixels.InitCheck() != B_OK || pixels.ColorSpace() != B_RGB32
+		|| pixels.Width() != canvas.Width() || pixels.Height() != canvas.Height())
+		return B_BAD_VALUE;
+	pixels.CopyFrom(canvas);
+	canvas = std::move(pixels);
+	return B_OK;
 }
 
 void

@@ -1,5 +1,6 @@
 // A record of the calls made on a view, for tests: every call in the order made, with its
-// arguments, whether or not the view is in a window.
+// arguments, whether or not the view is in a window. A view has a record only once a test turned
+// recording on for it; until then its drawing calls make none and take no lock.
 #ifndef KIV_HOST_DRAWING_LOG_H
 #define KIV_HOST_DRAWING_LOG_H
 
@@ -7,6 +8,8 @@
 #include <Rect.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,21 @@ struct DrawCall {
 void recordDrawing(BView* view, bool on);
 std::vector<DrawCall> drawCalls(const BView* view);
 void clearDrawCalls(BView* view);
+
+// The record itself, as a view keeps it; any thread may use it.
+class DrawingLog {
+public:
+	bool isOn() const { return fOn.load(std::memory_order_relaxed); }
+	void setOn(bool on) { fOn.store(on, std::memory_order_relaxed); }
+	void add(const DrawCall& call);
+	std::vector<DrawCall> calls() const;
+	void clear();
+
+private:
+	std::atomic<bool> fOn{false};
+	mutable std::mutex fLock;
+	std::vector<DrawCall> fCalls;
+};
 
 } // namespace host
 

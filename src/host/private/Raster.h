@@ -1,11 +1,13 @@
-// Painting pixels into a canvas: the drawing modes and patterns, on whole pixels.
+// The kits' one painter: rectangles, lines, triangles, ellipses, text coverage and bitmaps put
+// into a window's B_RGB32 canvas in the drawing modes and patterns, on whole pixels, within a
+// clip. Views work out what to draw and where; this is how it becomes pixels.
 #ifndef KIV_HOST_RASTER_H
 #define KIV_HOST_RASTER_H
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
-#include "WindowCanvas.h"
+#include "PixelBuffer.h"
 
 namespace host {
 
@@ -42,22 +44,39 @@ uint32 paintPixel(uint32 destination, bool patternHigh, const Paint& paint);
 // A source pixel (BGRA, transparent when sourceAlpha is set and its alpha is 0) over a canvas
 // pixel, in a drawing mode.
 uint32 drawPixel(uint32 destination, uint32 source, bool sourceAlpha, const Paint& paint);
-// Whether a pixel is to be left alone entirely.
-inline bool
-isTransparent(uint32 source, bool sourceAlpha)
-{
-	return sourceAlpha && (source >> 24) == 0;
-}
 
-// Fills the area, within clip, with the paint's pattern.
-void fillPixels(Canvas& canvas, const PixelRect& clip, const PixelRect& area, const Paint& paint);
-// A run of the pattern's high pixels on one row, for lines and spans.
-void fillSpan(
-	Canvas& canvas, const PixelRect& clip, int32 y, int32 left, int32 right, const Paint& paint);
-// A colour put over a canvas pixel at coverage/255 of its strength (anti-aliased text), in the
-// paint's mode; within clip only.
-void coverPixel(Canvas& canvas, const PixelRect& clip, int32 x, int32 y, rgb_color color,
-	uint8 coverage, const Paint& paint);
+// All coordinates are canvas pixels.
+class Raster {
+public:
+	// Paints into canvas, a B_RGB32 buffer, within clip (cut to the canvas).
+	Raster(PixelBuffer& canvas, const PixelRect& clip, const Paint& paint);
+
+	// The area in the paint's pattern.
+	void FillRect(const PixelRect& area);
+	// The area's one-pixel outline.
+	void StrokeRect(const PixelRect& area);
+	// A one-pixel line between pixel centres, both ends included.
+	void StrokeLine(int32 x0, int32 y0, int32 x1, int32 y1);
+	// Each row through the corners' pixels filled between the edges' crossings of it.
+	void FillTriangle(const int32 xs[3], const int32 ys[3]);
+	void StrokeTriangle(const int32 xs[3], const int32 ys[3]);
+	// The ellipse through the outer edges of the area's pixels.
+	void FillEllipse(const PixelRect& area);
+	// A colour put over a pixel at coverage/255 of its strength (anti-aliased text).
+	void Cover(int32 x, int32 y, rgb_color color, uint8 coverage);
+	// The source rectangle of a bitmap's pixels (any space the kits convert) into the
+	// destination rectangle, scaled to the nearest pixel when the sizes differ.
+	void DrawBitmap(
+		const PixelBuffer& bitmap, const PixelRect& source, const PixelRect& destination);
+
+private:
+	void FillSpan(int32 y, int32 left, int32 right);
+	bool Contains(int32 x, int32 y) const;
+
+	PixelBuffer& fCanvas;
+	PixelRect fClip;
+	Paint fPaint;
+};
 
 } // namespace host
 

@@ -16,17 +16,18 @@
 #include "Raster.h"
 #include "WindowCanvas.h"
 
-#include <mutex>
+#include <atomic>
 #include <vector>
 
 class BView::Private {
 public:
 	Private(BView* owner, BRect frame, uint32 resizingMode, uint32 flags);
+	~Private();
 
 	static Private* of(const BView* view) { return view->fView; }
 
 	// The window's canvas, or NULL when the view is in no window.
-	host::Canvas* canvas() const;
+	host::PixelBuffer* canvas() const;
 	// Where the view's (0, 0) lies in the window.
 	BPoint originInWindow() const;
 	// The canvas pixels the view may paint: its frame within every ancestor's, within the
@@ -36,16 +37,41 @@ public:
 	host::Paint paint(const pattern& fill) const;
 	// True when drawing calls reach pixels: in a window and not hidden.
 	bool canDraw() const;
+	// The painter for a drawing call, with canDraw() true: the canvas, the clip and the state.
+	host::Raster raster(const pattern& fill) const;
+	// A rectangle or a point of the view's coordinates as canvas pixels.
+	host::PixelRect canvasRect(BRect rect) const;
+	host::PixelRect canvasRect(BPoint leftTop, int32 width, int32 height) const;
+	int32 canvasX(float x) const;
+	int32 canvasY(float y) const;
 
 	// Draws the queued bitmaps now, in the order queued. Every synchronous drawing call does this
 	// first, so that what was queued lands before it.
 	void flushQueue();
+	// Draws a bitmap as DrawBitmap does, in the state given, without recording: its top left at
+	// destination's when source is NULL, else source scaled into destination.
+	void drawBitmap(const BBitmap* bitmap, const BRect* source, BRect destination, rgb_color high,
+		rgb_color low, drawing_mode mode);
 
-	// The drawing record: a call of the given kind with the view's high colour and mode filled
-	// in, and adding it to the record (a no-op while recording is off).
-	host::DrawCall newCall(host::DrawCall::Op op) const;
-	void record(const host::DrawCall& call);
-	bool isRecording() const;
+	// Adds a call of the given kind to the drawing record, with the view's high colour and mode
+	// and what describe() fills in. While nothing records, that is one load and no call is made.
+	template <typename Describe>
+	void record(host::DrawCall::Op op, Describe describe)
+	{
+		host::DrawingLog* log = fLog.load(std::memory_order_acquire);
+		if (log == NULL || !log->isOn())
+			return;
+		host::DrawCall call;
+		call.op = op;
+		call.color = highColor;
+		call.mode = drawingMode;
+		describe(call);
+		log->add(call);
+	}
+	void record(host::DrawCall::Op op)
+	{
+		record(op, [](host::DrawCall&) {});
+	}
 
 	// Views of the tree, in drawing order (the view first, then each child's subtree).
 	void collectTree(std::vector<BView*>& views);
@@ -74,31 +100,19 @@ public:
 	// DrawBitmapAsync's queue: each drawing with the state it was queued in.
 	struct QueuedBitmap {
 		const BBitmap* bitmap;
-		bool scaled;
-		BRect source;      // when scaled, in the bitmap's coordinates
-		BRect destination; // when scaled; otherwise its top left is where the bitmap goes
+		BPoint where;
 		rgb_color high;
 		rgb_color low;
 		drawing_mode mode;
 	};
 	std::vector<QueuedBitmap> queue;
 
+	// The view's drawing record, made when a test first turns recording on (with make set);
+	// NULL before that.
+	host::DrawingLog* drawingLog(bool make);
+
 private:
-	mutable std::mutex fRecordLock;
-	bool fRecording = false;
-	std::vector<host::DrawCall> fCalls;
-
-	friend void host::recordDrawing(BView*, bool);
-	friend std::vector<host::DrawCall> host::drawCalls(const BView*);
-	friend void host::clearDrawCalls(BView*);
+	std::atomic<host::DrawingLog*> fLog{NULL};
 };
-
-namespace host {
-
-// Draws a bitmap into the view as DrawBitmap does, with the state given, without recording.
-void drawBitmapPixels(BView* view, const BBitmap* bitmap, bool scaled, BRect source,
-	BRect destination, rgb_color high, rgb_color low, drawing_mode mode);
-
-} // namespace host
 
 #endif // KIV_HOST_VIEW_PRIVATE_H

@@ -1,8 +1,9 @@
 // A window's pixels and input, for the host program.
 //
-// Every window draws into a canvas of its frame's size: B_RGB32 pixels (uint32 0xAARRGGBB,
-// little-endian B, G, R, A in memory), rows top down, bytesPerRow apart. The alpha byte carries
-// no meaning. Read or write it only with the window locked.
+// Every window draws into a canvas of its frame's size: a B_RGB32 pixel buffer (uint32
+// 0xAARRGGBB, little-endian B, G, R, A in memory). The alpha byte carries no meaning. Read or
+// write it only with the window locked. The canvas is the window's own memory unless the host
+// hands it other memory to draw into (useCanvasPixels), such as the image a display shows.
 //
 // Input reaches the views as messages posted to the window (BLooper::PostMessage, no handler):
 //   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP
@@ -30,16 +31,17 @@
 #include <Point.h>
 #include <Window.h>
 
+#include "PixelBuffer.h"
+
 namespace host {
 
-struct Canvas {
-	int32 width;
-	int32 height;
-	int32 bytesPerRow;
-	uint32* pixels;
-};
+PixelBuffer& canvasOf(BWindow* window);
 
-Canvas& canvasOf(BWindow* window);
+// With the window locked: the window draws into pixels from now on, which must be B_RGB32 and of
+// the window's size (else B_BAD_VALUE and nothing changes). What the canvas showed is copied in.
+// The memory is the caller's to keep until the window is deleted, resized (it then takes memory
+// of its own again) or handed other pixels.
+status_t useCanvasPixels(BWindow* window, PixelBuffer pixels);
 
 // Locks the window, draws every view fully (view colours, Draw, children) and unlocks.
 void renderWindow(BWindow* window);

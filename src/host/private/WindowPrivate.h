@@ -14,6 +14,7 @@ class BWindow::Private {
 public:
 	static Private* of(const BWindow* window) { return window->fWindow; }
 
+	// Throws std::bad_alloc when the memory cannot be had.
 	void resizeCanvas(int32 width, int32 height);
 	// The view and its subtree leave the window: input and focus no longer go to them.
 	void forget(BView* view);
@@ -32,8 +33,7 @@ public:
 	bool everShown = false;
 	bool hidden = true;
 
-	std::vector<uint32> pixels;
-	host::Canvas canvas = {0, 0, 0, NULL};
+	host::PixelBuffer canvas;
 };
 
 #endif // KIV_HOST_WINDOW_PRIVATE_H

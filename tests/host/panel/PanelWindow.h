@@ -131,12 +131,12 @@ pictureOf(BWindow* window)
 	Picture copy;
 	if (!window->Lock())
 		return copy;
-	const host::Canvas& canvas = host::canvasOf(window);
-	copy.width = canvas.width;
-	copy.height = canvas.height;
-	for (int32 y = 0; y < canvas.height; y++) {
-		const uint32* row = canvas.pixels + size_t(y) * size_t(canvas.bytesPerRow / 4);
-		copy.pixels.insert(copy.pixels.end(), row, row + canvas.width);
+	const host::PixelBuffer& canvas = host::canvasOf(window);
+	copy.width = canvas.Width();
+	copy.height = canvas.Height();
+	for (int32 y = 0; y < canvas.Height(); y++) {
+		const uint32* row = canvas.Row32(y);
+		copy.pixels.insert(copy.pixels.end(), row, row + canvas.Width());
 	}
 	window->Unlock();
 	return copy;

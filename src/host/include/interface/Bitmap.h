@@ -29,10 +29,10 @@ public:
 	BBitmap(const BBitmap&) = delete;
 	BBitmap& operator=(const BBitmap&) = delete;
 
+	class Private;
+
 private:
-	uint8* fBits;
-	int32 fBytesPerRow;
-	int32 fBitsLength;
+	Private* fBitmap; // NULL when the bitmap has no pixels
 	color_space fColorSpace;
 	BRect fBounds;
 	status_t fInitStatus;

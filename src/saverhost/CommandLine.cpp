@@ -3,6 +3,7 @@
 #include "DefaultAddOn.h"
 #include "Failure.h"
 #include "OptionFile.h"
+#include "OutputTarget.h"
 
 #include <CLI/CLI.hpp>
 
@@ -178,6 +179,8 @@ const CLI::Validator kFileNamed(
 const CLI::Validator kWebPName(
 	[](std::string& text) -> std::string {
 		const std::filesystem::path path(text);
+		if (namesStream(path))
+			return "";
 		std::string extension = path.extension().string();
 		for (char& c : extension)
 			c = char(std::tolower(static_cast<unsigned char>(c)));

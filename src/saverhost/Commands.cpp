@@ -16,12 +16,15 @@
 #include "SettingsStore.h"
 #include "StatePrinter.h"
 #include "StateSettings.h"
+#include "OutputTarget.h"
+#include "QuitRequest.h"
 #include "WebPAnimationSink.h"
 #include "LiveDisplay.h"
 
 #include <Message.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,11 +37,12 @@ namespace {
 // full run.
 constexpr PixelSize kDesktopSize = {800, 600};
 
+// Reports go to standard error while standard output carries an output's bytes.
 void
 say(const Options& options, const std::string& line)
 {
 	if (!options.quiet)
-		std::printf("%s\n", line.c_str());
+		std::fprintf(namesStandardOutput(options.out) ? stderr : stdout, "%s\n", line.c_str());
 }
 
 void
@@ -49,15 +53,26 @@ warn(const std::string& line)
 
 // What every command that drives the add-on holds, released in the reverse order: the saver
 // before the image its code lives in.
+// A command that may change the settings fails when they cannot be read, since a save would
+// destroy them; any other goes on with the add-on's defaults and a warning.
+enum class SettingsUse { ReadOnly, Changes };
+
 class Session {
 public:
-	explicit Session(const Options& options) :
-		fImage(addOnOrDefault(options.addOn)),
-		fStore(SettingsStore::DefaultFolder(), fImage.Name())
+	Session(const Options& options, SettingsUse use) :
+		fImage(addOnOrDefault(options.addOn))
 	{
-		fState = fStore.Load();
-		if (!fStore.Warning().empty())
-			warn(fStore.Warning());
+		try {
+			fStore.emplace(SettingsStore::DefaultFolder(), fImage.Name());
+			fState = fStore->Load();
+			if (!fStore->Warning().empty())
+				warn(fStore->Warning());
+		} catch (const Failure& failure) {
+			if (use == SettingsUse::Changes)
+				throw;
+			warn(std::string(failure.what()) + "; using the add-on's defaults");
+			fState.MakeEmpty();
+		}
 	}
 	~Session() { fSaver.reset(); }
 
@@ -75,9 +90,9 @@ public:
 	}
 	void Store(const BMessage& state)
 	{
-		fStore.Save(state);
-		if (!fStore.KeptAside().empty())
-			warn("the damaged settings were kept as " + fStore.KeptAside().string());
+		fStore.value().Save(state);
+		if (!fStore->KeptAside().empty())
+			warn("the damaged settings were kept as " + fStore->KeptAside().string());
 	}
 	void DeleteSaver() { fSaver.reset(); }
 
@@ -86,7 +101,7 @@ public:
 
 private:
 	AddOnImage fImage;
-	SettingsStore fStore;
+	std::optional<SettingsStore> fStore;
 	BMessage fState;
 	std::unique_ptr<BScreenSaver> fSaver;
 };
@@ -125,6 +140,19 @@ private:
 	Picture fPicture;
 };
 
+bool
+sameState(const BMessage& a, const BMessage& b)
+{
+	const ssize_t size = a.FlattenedSize();
+	if (size < 0 || size != b.FlattenedSize())
+		return false;
+	const size_t bytes = size_t(size);
+	std::vector<char> first(bytes);
+	std::vector<char> second(bytes);
+	return a.Flatten(first.data(), size) == B_OK && b.Flatten(second.data(), size) == B_OK
+		&& first == second;
+}
+
 std::string
 refusal(const AddOnImage& image, const char* what, status_t status)
 {
@@ -154,10 +182,29 @@ liveDisplayFor(const Options& options)
 	return std::make_unique<LiveDisplay>(options, signalQuitRequest());
 }
 
+// XScreenSaver's daemon starts its programs on the root window, naming the window it gives them
+// in XSCREENSAVER_WINDOW, and its settings dialog runs them in a window of its own with
+// --window-id; both end them with SIGTERM, which is then the run's ordinary end.
+bool
+runsForXScreenSaver(const Options& options)
+{
+	const char* window = std::getenv("XSCREENSAVER_WINDOW");
+	return options.root || !options.windowId.empty() || (window != nullptr && window[0] != '\0');
+}
+
+// The line that tells a person, and a script by the exit status, that a signal ended the work
+// early and what of it is kept.
+int
+interrupted(const std::string& detail)
+{
+	std::fprintf(stderr, "saverhost: stopped by %s%s\n", signalName(quitSignal()), detail.c_str());
+	return 128 + quitSignal();
+}
+
 int
 runFull(const Options& options)
 {
-	Session session(options);
+	Session session(options, SettingsUse::ReadOnly);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
 	const Picture screen
 		= live ? live->Desktop() : screenPicture(options, options.size, session.Image().Name());
@@ -195,24 +242,41 @@ runFull(const Options& options)
 	// The frames are encoded as they come; what is left is quick.
 	output.Finish();
 
-	const BMessage saved = session.SaverState();
 	session.DeleteSaver();
-	// Said before the settings are stored: should that fail, the files are there all the same.
 	say(options, formatReport(report, view));
+	const std::string animation = options.out == "-" ? "standard output" : options.out.string();
 	if (!options.out.empty())
-		say(options, "Animation: " + options.out.string());
+		say(options, "Animation: " + animation);
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
-	// Settings given for this run only are not stored.
-	if (options.settings.empty())
-		session.Store(saved);
+	// A run only reads the settings; the panel is where they change.
+	if (quitSignal() != 0 && !runsForXScreenSaver(options)) {
+		std::string kept;
+		if (!options.out.empty())
+			kept = animation;
+		if (!options.framesDir.empty())
+			kept += (kept.empty() ? "" : " and ") + options.framesDir.string();
+		return interrupted(" after " + std::to_string(report.framesDrawn)
+			+ (live ? "" : " of " + std::to_string(options.frames)) + " frames"
+			+ (kept.empty() ? "" : "; " + kept + " holds them whole"));
+	}
 	return kExitSuccess;
+}
+
+// The picture a preview or a panel writes, looked at before anything is drawn.
+std::optional<OutputTarget>
+pictureTarget(const Options& options)
+{
+	if (options.out.empty())
+		return std::nullopt;
+	return OutputTarget(options.out);
 }
 
 int
 runPreview(const Options& options)
 {
-	Session session(options);
+	const std::optional<OutputTarget> target = pictureTarget(options);
+	Session session(options, SettingsUse::ReadOnly);
 	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
 	showOnMainScreen(
 		live ? live->Desktop() : screenPicture(options, kDesktopSize, session.Image().Name()),
@@ -238,27 +302,34 @@ runPreview(const Options& options)
 	session.DeleteSaver();
 
 	if (!report.Started()) {
-		if (!options.out.empty())
-			writePng(options.out, paintNoPreview(options.size.width, options.size.height).Frame());
+		if (target)
+			writePng(*target, paintNoPreview(options.size.width, options.size.height).Frame());
 		throw Failure(refusal(session.Image(), "the preview", report.startStatus)
-			+ (options.out.empty() ? "" : "; " + options.out.string() + " says so"));
+			+ (target ? "; " + target->Name() + " says so" : ""));
 	}
-	if (!options.out.empty()) {
-		writePng(options.out, last.Last().Frame());
-		say(options, "Preview: " + options.out.string());
+	if (target) {
+		writePng(*target, last.Last().Frame());
+		say(options, "Preview: " + target->Name());
 	}
+	if (quitSignal() != 0)
+		return interrupted(target ? "; " + target->Name() + " is written whole" : "");
 	return kExitSuccess;
 }
 
 int
 runConfig(const Options& options)
 {
-	Session session(options);
-	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
+	const std::optional<OutputTarget> target = pictureTarget(options);
+	// A panel on the display may be moved by the person.
+	const bool live = wantsLiveDisplay(options);
+	Session session(
+		options, live || !options.settings.empty() ? SettingsUse::Changes : SettingsUse::ReadOnly);
+	const std::unique_ptr<LiveDisplay> display = liveDisplayFor(options);
 	showOnMainScreen(
 		paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height, session.Image().Name()),
 		B_RGB32);
 	BScreenSaver& saver = session.CreateSaver(session.StoredState());
+	const BMessage before = session.SaverState();
 
 	std::optional<Picture> picture;
 	{
@@ -267,8 +338,8 @@ runConfig(const Options& options)
 			panel.SetControl(setting.name, setting.value);
 		if (!options.tab.empty())
 			panel.ShowTab(options.tab);
-		if (live) {
-			live->RunPanel(panel.Window(), [&panel] {
+		if (display) {
+			display->RunPanel(panel.Window(), [&panel] {
 				panel.WaitForWindow();
 				return panel.Render();
 			});
@@ -280,15 +351,18 @@ runConfig(const Options& options)
 	const BMessage saved = session.SaverState();
 	session.DeleteSaver();
 
-	// A panel shown on the display keeps what the person set when its window was closed.
-	if (live || !options.settings.empty())
+	// Stored when set here, or when the person moved the panel shown on the display before
+	// closing its window; a look at the panel stores nothing.
+	if (!options.settings.empty() || (display && !sameState(before, saved)))
 		session.Store(saved);
 	for (const Setting& setting : options.settings)
 		say(options, "Set " + setting.name + " to " + setting.value);
 	if (picture) {
-		writePng(options.out, picture->Frame());
-		say(options, "Panel: " + options.out.string());
+		writePng(*target, picture->Frame());
+		say(options, "Panel: " + target->Name());
 	}
+	if (quitSignal() != 0)
+		return interrupted(target ? "; " + target->Name() + " is written whole" : "");
 	return kExitSuccess;
 }
 

@@ -93,6 +93,23 @@ OutputTarget::OutputTarget(std::filesystem::path path) :
 	throw Failure(fPath.string() + ": is neither a file, a device nor a FIFO; nothing is written");
 }
 
+bool
+namesStream(const std::filesystem::path& path) noexcept
+{
+	struct stat file {};
+	return namesStandardOutput(path)
+		|| (!path.empty() && ::stat(path.c_str(), &file) == 0
+			&& (S_ISCHR(file.st_mode) || S_ISFIFO(file.st_mode)));
+}
+
+bool
+namesStandardOutput(const std::filesystem::path& path) noexcept
+{
+	struct stat file {};
+	return path == "-"
+		|| (!path.empty() && ::stat(path.c_str(), &file) == 0 && isStandardOutput(file));
+}
+
 std::string
 OutputTarget::Name() const
 {

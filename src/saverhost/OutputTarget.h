@@ -35,6 +35,13 @@ private:
 	bool fStandardOutput = false;
 };
 
+// Whether path would be written as a stream: "-", standard output, a character device or a
+// FIFO. Such a name needs no extension to say what it holds. Never throws.
+bool namesStream(const std::filesystem::path& path) noexcept;
+
+// Whether path is "-" or names the file the program's standard output is, without throwing.
+bool namesStandardOutput(const std::filesystem::path& path) noexcept;
+
 } // namespace saverhost
 
 #endif

@@ -16,10 +16,21 @@ private:
 	static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 };
 
-// The process's own request, set by SIGINT and SIGTERM once quitOnSignals() has run; a second
-// signal of the same kind ends the program the usual way.
+// SIGINT, SIGTERM and SIGHUP end the drawing and the output is finished whole; further signals
+// while it finishes are noted and wait. The third within kAbortWindow, or SIGQUIT, removes the
+// files being written (PartialFiles.h) and exits at once with 128 + the signal.
+inline constexpr long long kAbortWindow = 2000000; // microseconds
+
+// The process's own request, set by the signals above once quitOnSignals() has run. SIGPIPE is
+// ignored from then on: a closed pipe is a failed write, reported like any other.
 QuitRequest& signalQuitRequest();
 void quitOnSignals();
+
+// The first signal that asked the program to end, or 0.
+int quitSignal();
+
+// "SIGINT" for SIGINT, and so on.
+const char* signalName(int signal);
 
 } // namespace saverhost
 

@@ -1,10 +1,12 @@
 #include "AtomicFile.h"
 
 #include "Failure.h"
+#include "QuitRequest.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -166,6 +168,40 @@ TEST(AtomicFileTest, AFolderThatCannotHoldTheFileIsAFailureNamingTheFile)
 			<< failure.what();
 		EXPECT_NE(std::string(failure.what()).find("Not a directory"), std::string::npos)
 			<< failure.what();
+	}
+}
+
+// Signals that arrive while a file is being saved, in a child with the program's handlers: one or
+// two let the save finish whole; the third within moments ends the child at once and takes the
+// temporary file with it, leaving the old file as it was.
+TEST(AtomicFileTest, SignalsDuringASaveFinishItOrRemoveTheTemporaryFile)
+{
+	for (int signals : {2, 3}) {
+		SCOPED_TRACE(std::to_string(signals) + " signals");
+		TempFolder folder;
+		const auto target = folder / "state";
+		writeBytes(target, bytesOf("the old state"));
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			quitOnSignals();
+			replaceFileAtomically(target, bytesOf("the new state"), [signals](ReplaceStep) {
+				for (int i = 0; i < signals; i++)
+					::raise(SIGINT);
+			});
+			_exit(quitSignal());
+		}
+		int status = 0;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		if (signals == 2) {
+			EXPECT_EQ(WEXITSTATUS(status), SIGINT) << "the request was not noted";
+			EXPECT_EQ(readBytes(target), bytesOf("the new state"));
+		} else {
+			EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+			EXPECT_EQ(readBytes(target), bytesOf("the old state"));
+		}
+		EXPECT_EQ(entriesIn(folder.Path()), 1u);
 	}
 }
 

@@ -238,12 +238,14 @@ TEST_F(EndToEndTest, WithoutStoredSettingsTheAddOnsDefaultSpeedRuns)
 		= Run({"run", "--screen", "noise.png", "--frames", "2", "--frames-dir", "frames"});
 	ASSERT_EQ(run.exitCode, 0) << run.Describe();
 	expectFramesMatchTheTunnel(Work("frames"), texture, width, height, 2, 2);
+	// A run only reads the settings.
 	const ProgramResult shown = Run({"settings"});
-	EXPECT_NE(shown.out.find("speed = 2 (int32)"), std::string::npos) << shown.out;
+	EXPECT_NE(shown.out.find("none stored"), std::string::npos) << shown.out;
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile().parent_path()));
 }
 
-// Settings files that are not ours whole: one warning naming the file, the defaults, and the
-// file kept aside, byte for byte, when the run stores its state.
+// Settings files that are not ours whole: one warning naming the file from each command that
+// reads them, the defaults, and the file kept aside, byte for byte, when new settings are stored.
 TEST_F(EndToEndTest, DamagedSettingsAreReportedUsedAsEmptyAndKeptAside)
 {
 	const ProgramResult set = Run({"config", "--set", "speed=5"});
@@ -271,48 +273,67 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedUsedAsEmptyAndKeptAside)
 		ASSERT_EQ(run.exitCode, 0) << run.Describe();
 		EXPECT_NE(run.err.find("warning: " + SettingsFile().string()), std::string::npos)
 			<< run.err;
+		EXPECT_EQ(readBytes(SettingsFile()), c.bytes) << "a run changed the settings file";
 
+		const ProgramResult store = Run({"config", "--set", "speed=4"});
+		ASSERT_EQ(store.exitCode, 0) << store.Describe();
 		std::vector<std::filesystem::path> aside;
 		for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path()))
 			if (entry.path().filename().string().find(".damaged-") != std::string::npos)
 				aside.push_back(entry.path());
-		ASSERT_EQ(aside.size(), 1u) << run.Describe();
+		ASSERT_EQ(aside.size(), 1u) << store.Describe();
 		EXPECT_EQ(readBytes(aside[0]), c.bytes);
 		const ProgramResult shown = Run({"settings"});
-		EXPECT_NE(shown.out.find("speed = 2 (int32)"), std::string::npos) << shown.Describe();
+		EXPECT_NE(shown.out.find("speed = 4 (int32)"), std::string::npos) << shown.Describe();
 		EXPECT_TRUE(shown.err.empty()) << shown.err;
 	}
 }
 
-TEST_F(EndToEndTest, ASettingsFolderThatCannotBeWrittenIsAFailure)
+// Settings that cannot be stored fail the commands that change them, with one line naming the
+// file; the commands that only read them go on with the add-on's defaults and a warning.
+TEST_F(EndToEndTest, SettingsThatCannotBeStoredFailOnlyTheCommandsThatChangeThem)
 {
+	// A file where the settings folder should be: nothing can be read there either.
 	writeBytes(Work("plain-file"), {'x'});
-	const ProgramSetup blocked = {fWork.Path(), Work("plain-file"), false};
+	const ProgramSetup blocked = {fWork.Path(), Work("plain-file")};
+	const ProgramResult set = runSaverhost(blocked, {"config", "--set", "speed=3"});
+	EXPECT_EQ(set.exitCode, 1) << set.Describe();
+	EXPECT_EQ(countLines(set.err), 1) << set.err;
+	EXPECT_NE(set.err.find(Work("plain-file").string()), std::string::npos) << set.err;
 	for (const std::vector<std::string>& arguments :
-		{std::vector<std::string>{"config", "--set", "speed=3"},
-			std::vector<std::string>{"run", "--size", "16x12", "--frames", "1"}}) {
+		{std::vector<std::string>{"run", "--size", "16x12", "--frames", "1"},
+			std::vector<std::string>{"preview", "--out", "preview.png"}}) {
 		const ProgramResult result = runSaverhost(blocked, arguments);
-		EXPECT_EQ(result.exitCode, 1) << result.Describe();
+		EXPECT_EQ(result.exitCode, 0) << result.Describe();
 		EXPECT_EQ(countLines(result.err), 1) << result.err;
-		EXPECT_NE(result.err.find(Work("plain-file").string()), std::string::npos) << result.err;
+		EXPECT_EQ(result.err.rfind("saverhost: warning: " + Work("plain-file").string(), 0), 0u)
+			<< result.err;
 	}
 
-	// As in a home that cannot be written, no settings are there to read and none can be
-	// stored. They are stored last: the animation made before is there, and the person is told.
-	std::filesystem::create_directory(Work("no-home"));
-	std::filesystem::create_directory_symlink(Work("gone"), Work("no-home") / "saverhost");
-	const ProgramSetup readOnly = {fWork.Path(), Work("no-home"), false};
-	const ProgramResult result = runSaverhost(
-		readOnly, {"run", "--size", "16x12", "--frames", "4", "--out", Work("kept.webp").string()});
-	EXPECT_EQ(result.exitCode, 1) << result.Describe();
-	EXPECT_EQ(countLines(result.err), 1) << result.err;
-	EXPECT_NE(result.err.find("cannot create the settings folder"), std::string::npos)
-		<< result.err;
-	EXPECT_NE(result.out.find("Animation: " + Work("kept.webp").string()), std::string::npos)
-		<< result.Describe();
+	// A settings folder that can be read but not written, for root as well: the stored speed is
+	// used by a run, which writes its animation and succeeds; storing a new one fails.
+	ASSERT_EQ(Run({"config", "--set", "speed=6"}).exitCode, 0);
+	const std::filesystem::path folder = SettingsFile().parent_path();
+	std::filesystem::permissions(folder, std::filesystem::perms(0555));
+	ProgramSetup readOnly = {fWork.Path(), fConfig.Path()};
+	readOnly.boundByPermissions = true;
+	const ProgramResult run = runSaverhost(readOnly,
+		{"run", "--size", "16x12", "--frames", "4", "--out", "kept.webp", "--frames-dir", "f"});
+	EXPECT_EQ(run.exitCode, 0) << run.Describe();
+	EXPECT_TRUE(run.err.empty()) << run.err;
 	int width = 0, height = 0;
 	// Four frames at the tick, every other one kept.
 	EXPECT_EQ(webpFrameCount(Work("kept.webp"), &width, &height), 2);
+	const ProgramResult refused = runSaverhost(readOnly, {"config", "--set", "speed=2"});
+	EXPECT_EQ(refused.exitCode, 1) << refused.Describe();
+	EXPECT_EQ(countLines(refused.err), 1) << refused.err;
+	EXPECT_NE(refused.err.find(SettingsFile().string() + ": "), std::string::npos) << refused.err;
+	EXPECT_NE(refused.err.find("Permission denied"), std::string::npos) << refused.err;
+	std::filesystem::permissions(folder, std::filesystem::perms(0755));
+	EXPECT_NE(Run({"settings"}).out.find("speed = 6 (int32)"), std::string::npos);
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+				  std::filesystem::directory_iterator()),
+		1);
 }
 
 // Every way an add-on can fail to be one: one line naming the file and the trouble, exit 1.

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <linux/capability.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,13 +27,20 @@ execProgram(const ProgramSetup& setup, const std::vector<std::string>& arguments
 	setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
 	// Headless: with a display the program would show its runs there instead of measuring.
 	unsetenv("DISPLAY");
+	// Dropped from the bounding set, they stay dropped across exec, even for root.
+	if (setup.boundByPermissions && geteuid() == 0)
+		for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+			if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+				_exit(124);
 	const std::string program = saverhostProgram().string();
 	std::vector<char*> argv;
+	for (const std::string& word : setup.wrapper)
+		argv.push_back(const_cast<char*>(word.c_str()));
 	argv.push_back(const_cast<char*>(program.c_str()));
 	for (const std::string& argument : arguments)
 		argv.push_back(const_cast<char*>(argument.c_str()));
 	argv.push_back(nullptr);
-	execv(program.c_str(), argv.data());
+	execvp(argv[0], argv.data());
 	_exit(127);
 }
 

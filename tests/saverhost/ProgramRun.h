@@ -18,6 +18,12 @@ struct ProgramSetup {
 	std::filesystem::path workingFolder;
 	std::filesystem::path configHome; // XDG_CONFIG_HOME
 	bool terminal = false;            // standard error (and output) on a pseudo-terminal
+	// A program that starts saverhost, given its path and arguments after these words, such as
+	// {"timeout", "-s", "INT", "1"}; found on PATH.
+	std::vector<std::string> wrapper = {};
+	// Run bound by file permissions as any user is, even as root: without the capabilities that
+	// override them.
+	bool boundByPermissions = false;
 };
 
 std::filesystem::path saverhostProgram();

@@ -13,7 +13,7 @@ scripts/deps.sh build fuzz
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings_fuzzer picture_fuzzer saver_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(settings_fuzzer picture_fuzzer option_file_fuzzer saver_fuzzer)
 
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"

@@ -414,7 +414,7 @@ addOnOptionsHelp(const OptionFile& file)
 	if (help.empty())
 		return "";
 	return "Options of " + file.label + " (" + file.path.string() + "), also with one dash:\n"
-		+ help;
+		+ help + "\n";
 }
 
 template <class... Ts>

@@ -97,9 +97,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const bool previewFirst = input.ConsumeBool();
 
 	auto device = std::make_shared<host::FramebufferScreen>(width, height, space, bytesPerRow);
-	if (device->Bits() != NULL) {
-		uint8* bits = static_cast<uint8*>(device->Bits());
-		const size_t length = size_t(device->BytesPerRow()) * size_t(height);
+	if (device->Pixels().Bits() != NULL) {
+		uint8* bits = device->Pixels().Bits();
+		const size_t length = device->Pixels().BitsLength();
 		for (size_t i = 0; i < length; i++)
 			bits[i] = uint8(i * 131 + 7);
 	}

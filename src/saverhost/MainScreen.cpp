@@ -32,9 +32,8 @@ showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint
 	if (screen->InitCheck() != B_OK)
 		throw Failure("cannot make a screen of " + std::to_string(picture.Width()) + "x"
 			+ std::to_string(picture.Height()) + " pixels: out of memory");
-	auto* row = static_cast<uint8*>(screen->Bits());
-	for (int32_t y = 0; y < picture.Height(); y++, row += screen->BytesPerRow())
-		host::rowFromBGRA(space, picture.Row(y), row, picture.Width());
+	screen->Pixels().CopyFrom(host::PixelBuffer::Wrap(
+		picture.Row(0), picture.Width(), picture.Height(), B_RGB32, int32(picture.BytesPerRow())));
 	if (cursor)
 		screen->SetCursor(*cursor);
 	host::setMainScreen(std::move(screen));

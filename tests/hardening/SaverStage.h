@@ -24,14 +24,14 @@ public:
 	{
 		// Pixel i of the screen holds i, in as many bytes as a pixel has, so that each frame
 		// pixel says which screen pixel it shows.
+		host::PixelBuffer& pixels = fScreen->Pixels();
 		const size_t pixelBytes = bytes_per_pixel_of(space);
-		uint8* bits = static_cast<uint8*>(fScreen->Bits());
-		const int32 rowBytes = fScreen->BytesPerRow();
-		for (int32 y = 0; bits != NULL && y < height; y++) {
-			for (int32 x = 0; x < rowBytes / int32(pixelBytes); x++) {
-				const uint32 number = uint32(y * (rowBytes / int32(pixelBytes)) + x);
-				std::memcpy(
-					bits + size_t(y) * rowBytes + size_t(x) * pixelBytes, &number, pixelBytes);
+		const int32 rowPixels = pixels.BytesPerRow() / int32(pixelBytes);
+		for (int32 y = 0; pixels.Bits() != NULL && y < height; y++) {
+			// The padding too: the saver reads rows as BytesPerRow() / pixel bytes pixels long.
+			for (int32 x = 0; x < rowPixels; x++) {
+				const uint32 number = uint32(y * rowPixels + x);
+				std::memcpy(pixels.Row(y) + size_t(x) * pixelBytes, &number, pixelBytes);
 			}
 		}
 		host::setMainScreen(fScreen);

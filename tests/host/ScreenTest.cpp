@@ -2,6 +2,7 @@
 #include <Bitmap.h>
 #include <Screen.h>
 
+#include "BitmapPrivate.h"
 #include "HostScreen.h"
 #include "Palette.h"
 
@@ -23,10 +24,10 @@ protected:
 	{
 		auto screen = std::make_shared<host::FramebufferScreen>(width, height, space, bytesPerRow);
 		EXPECT_EQ(screen->InitCheck(), B_OK);
-		uint8* bytes = static_cast<uint8*>(screen->Bits());
+		host::PixelBuffer& pixels = screen->Pixels();
 		for (int32 y = 0; y < height; y++)
-			for (int32 i = 0; i < screen->BytesPerRow(); i++)
-				bytes[y * screen->BytesPerRow() + i] = uint8(y * 16 + i);
+			for (int32 i = 0; i < pixels.BytesPerRow(); i++)
+				pixels.Row(y)[i] = uint8(y * 16 + i);
 		host::setMainScreen(screen);
 		return screen;
 	}
@@ -76,11 +77,11 @@ TEST_P(ScreenCopy, CopiesEveryPixelRowByRowAndNoPadding)
 	ASSERT_EQ(screen.ReadBitmap(&bitmap, true, NULL), B_OK);
 
 	size_t rowBytes = size_t(layout.width) * bytes_per_pixel_of(layout.space);
-	const uint8* copy = static_cast<const uint8*>(bitmap.Bits());
+	const host::PixelBuffer& copy = *host::pixelsOf(&bitmap);
 	for (int32 y = 0; y < layout.height; y++) {
-		for (int32 i = 0; i < bitmap.BytesPerRow(); i++) {
+		for (int32 i = 0; i < copy.BytesPerRow(); i++) {
 			uint8 expected = size_t(i) < rowBytes ? uint8(y * 16 + i) : 0xee;
-			ASSERT_EQ(copy[y * bitmap.BytesPerRow() + i], expected) << "row " << y << " byte " << i;
+			ASSERT_EQ(copy.Row(y)[i], expected) << "row " << y << " byte " << i;
 		}
 	}
 }
@@ -99,10 +100,10 @@ TEST_F(ScreenTest, CopiesAPartGivenByBounds)
 	BRect part(2, 1, 4, 2);
 	BBitmap bitmap(BRect(0, 0, 2, 1), B_CMAP8);
 	ASSERT_EQ(screen.ReadBitmap(&bitmap, false, &part), B_OK);
-	const uint8* copy = static_cast<const uint8*>(bitmap.Bits());
-	EXPECT_EQ(copy[0], 1 * 16 + 2);
-	EXPECT_EQ(copy[2], 1 * 16 + 4);
-	EXPECT_EQ(copy[bitmap.BytesPerRow() + 1], 2 * 16 + 3);
+	const host::PixelBuffer& copy = *host::pixelsOf(&bitmap);
+	EXPECT_EQ(*copy.PixelAt(0, 0), 1 * 16 + 2);
+	EXPECT_EQ(*copy.PixelAt(2, 0), 1 * 16 + 4);
+	EXPECT_EQ(*copy.PixelAt(1, 1), 2 * 16 + 3);
 }
 
 TEST_F(ScreenTest, RefusesBitmapsOfAnotherSizeOrSpace)
@@ -125,17 +126,16 @@ TEST_F(ScreenTest, RefusesBitmapsOfAnotherSizeOrSpace)
 TEST_F(ScreenTest, CursorIsDrawnIntoTheCopyOnlyWhenAsked)
 {
 	auto device = paintedScreen(20, 20, B_CMAP8, 0);
-	memset(
-		device->Bits(), host::nearestPaletteIndex(0, 0, 255), size_t(device->BytesPerRow() * 20));
+	memset(device->Pixels().Bits(), host::nearestPaletteIndex(0, 0, 255),
+		device->Pixels().BitsLength());
 	device->SetCursor(BPoint(5, 6));
 	BScreen screen;
 	BBitmap with(screen.Frame(), B_CMAP8), without(screen.Frame(), B_CMAP8);
 	ASSERT_EQ(screen.ReadBitmap(&with, true, NULL), B_OK);
 	ASSERT_EQ(screen.ReadBitmap(&without, false, NULL), B_OK);
 
-	auto at = [](BBitmap& bitmap, int32 x, int32 y) {
-		return static_cast<uint8*>(bitmap.Bits())[y * bitmap.BytesPerRow() + x];
-	};
+	auto at
+		= [](BBitmap& bitmap, int32 x, int32 y) { return *host::pixelsOf(&bitmap)->PixelAt(x, y); };
 	uint8 blue = host::nearestPaletteIndex(0, 0, 255);
 	uint8 black = host::nearestPaletteIndex(0, 0, 0);
 	uint8 white = host::nearestPaletteIndex(255, 255, 255);
@@ -144,7 +144,7 @@ TEST_F(ScreenTest, CursorIsDrawnIntoTheCopyOnlyWhenAsked)
 	EXPECT_EQ(at(with, 4, 6), blue);  // left of it
 	EXPECT_EQ(at(without, 5, 6), blue);
 	// The screen itself is left as it was.
-	EXPECT_EQ(static_cast<uint8*>(device->Bits())[6 * device->BytesPerRow() + 5], blue);
+	EXPECT_EQ(*device->Pixels().PixelAt(5, 6), blue);
 
 	device->HideCursor();
 	ASSERT_EQ(screen.ReadBitmap(&with, true, NULL), B_OK);
@@ -168,7 +168,7 @@ TEST(FramebufferScreen, RefusesImpossibleLayouts)
 	EXPECT_EQ(host::FramebufferScreen(4, 4, B_RGB32, 12).InitCheck(), B_BAD_VALUE);
 	host::FramebufferScreen broken(4, 4, B_RGB32, 12);
 	EXPECT_FALSE(broken.Frame().IsValid());
-	EXPECT_EQ(broken.Bits(), nullptr);
+	EXPECT_EQ(broken.Pixels().Bits(), nullptr);
 }
 
 } // namespace

@@ -97,9 +97,10 @@ TEST(AddOnEndToEnd, PreviewShowsTheIconOnLightBlue)
 TEST(AddOnEndToEnd, FullRunShowsTheScreenThroughTheTunnel)
 {
 	MainScreen screen(640, 480, B_RGB32);
-	uint32* bits = static_cast<uint32*>(screen.device().Bits());
-	for (uint32 k = 0; k < 640 * 480; k++)
-		bits[k] = k;
+	host::PixelBuffer& pixels = screen.device().Pixels();
+	for (int32 y = 0; y < 480; y++)
+		for (int32 x = 0; x < 640; x++)
+			pixels.Row32(y)[x] = uint32(y * 640 + x);
 
 	BMessage state;
 	state.AddInt32("speed", 2);

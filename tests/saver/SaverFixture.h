@@ -38,8 +38,8 @@ public:
 	MainScreen(int32 width, int32 height, color_space space) :
 		fScreen(std::make_shared<host::FramebufferScreen>(width, height, space))
 	{
-		uint8* bits = static_cast<uint8*>(fScreen->Bits());
-		size_t length = size_t(fScreen->BytesPerRow()) * size_t(height);
+		uint8* bits = fScreen->Pixels().Bits();
+		size_t length = fScreen->Pixels().BitsLength();
 		for (size_t i = 0; i < length; i++)
 			bits[i] = uint8(i * 7 + 3);
 		host::setMainScreen(fScreen);

@@ -171,7 +171,7 @@ TEST_P(SaverBitmapFailure, LeavesWhatWasMadeAndDrawsNothing)
 	if (copyMade) {
 		ASSERT_NE(inspect.screenBitmap(), nullptr);
 		EXPECT_EQ(static_cast<const uint8*>(inspect.screenBitmap()->Bits())[1],
-			static_cast<const uint8*>(screen.device().Bits())[1]);
+			screen.device().Pixels().Bits()[1]);
 	} else {
 		EXPECT_EQ(inspect.screenBitmap(), nullptr);
 	}

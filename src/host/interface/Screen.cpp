@@ -3,6 +3,7 @@
 
 #include <Bitmap.h>
 
+#include "BitmapPrivate.h"
 #include "HostScreen.h"
 #include "Palette.h"
 
@@ -76,7 +77,7 @@ BScreen::ReadBitmap(BBitmap* bitmap, bool drawCursor, BRect* bounds)
 	BRect size = bitmap->Bounds();
 	if (size.IntegerWidth() != area.IntegerWidth() || size.IntegerHeight() != area.IntegerHeight())
 		return B_BAD_VALUE;
-	return device->ReadPixels(bitmap->Bits(), bitmap->BytesPerRow(), area, drawCursor);
+	return device->ReadPixels(*host::pixelsOf(bitmap), area, drawCursor);
 }
 
 status_t

@@ -5,8 +5,9 @@
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
+#include "PixelBuffer.h"
+
 #include <memory>
-#include <vector>
 
 namespace host {
 
@@ -16,9 +17,10 @@ public:
 
 	virtual BRect Frame() const = 0;
 	virtual color_space ColorSpace() const = 0;
-	// Copies the pixels in bounds (screen coordinates, within Frame()) in the device's own colour
-	// space to dst, rows dstBytesPerRow apart; with drawCursor, the cursor as the screen shows it.
-	virtual status_t ReadPixels(void* dst, int32 dstBytesPerRow, BRect bounds, bool drawCursor) = 0;
+	// Copies the pixels in bounds (screen coordinates, within Frame()) to the top left of
+	// destination, a buffer in the device's own colour space at least that large; with
+	// drawCursor, the cursor as the screen shows it.
+	virtual status_t ReadPixels(PixelBuffer& destination, BRect bounds, bool drawCursor) = 0;
 };
 
 // The screen BScreen(B_MAIN_SCREEN_ID) opens; NULL for none. Any thread may call both. A BScreen
@@ -34,12 +36,12 @@ public:
 
 	BRect Frame() const override;
 	color_space ColorSpace() const override;
-	status_t ReadPixels(void* dst, int32 dstBytesPerRow, BRect bounds, bool drawCursor) override;
+	status_t ReadPixels(PixelBuffer& destination, BRect bounds, bool drawCursor) override;
 
 	// InitCheck: B_BAD_VALUE for a size, space or row length that cannot be.
 	status_t InitCheck() const;
-	void* Bits();
-	int32 BytesPerRow() const;
+	// What the screen shows, for the host or a test to paint.
+	PixelBuffer& Pixels();
 
 	// Where the tip of the pointer is; the screen shows no cursor until it is set.
 	void SetCursor(BPoint tip);
@@ -48,14 +50,9 @@ public:
 	BPoint Cursor() const;
 
 private:
-	int32 fWidth;
-	int32 fHeight;
-	color_space fColorSpace;
-	int32 fBytesPerRow;
-	std::vector<uint8> fPixels;
+	PixelBuffer fPixels;
 	bool fHasCursor;
 	BPoint fCursor;
-	status_t fInitStatus;
 };
 
 // The arrow that screens draw for their cursor: rows of '#' (outline, black), '.' (fill, white)
@@ -63,10 +60,9 @@ private:
 extern const char* const kCursorArrow[];
 extern const int32 kCursorArrowRows;
 
-// Paints the arrow with its tip at (tipX, tipY) into pixels of a space whose top left is
-// (left, top) of the screen, clipped to the width x height pixels there.
-void drawCursorArrow(void* pixels, int32 bytesPerRow, color_space space, int32 left, int32 top,
-	int32 width, int32 height, int32 tipX, int32 tipY);
+// Paints the arrow with its tip at (tipX, tipY) of the screen into pixels that show the screen
+// from (left, top) on, clipped to them.
+void drawCursorArrow(PixelBuffer& pixels, int32 left, int32 top, int32 tipX, int32 tipY);
 
 } // namespace host
 

@@ -6,6 +6,7 @@
 #include <Node.h>
 #include <TypeConstants.h>
 
+#include "BitmapPrivate.h"
 #include "Resources.h"
 
 #include <fcntl.h>
@@ -52,9 +53,7 @@ fitsIcon(const BBitmap* icon, const IconKind& kind)
 void
 copyIntoBitmap(const uint8* pixels, int32 side, BBitmap* icon)
 {
-	uint8* rows = static_cast<uint8*>(icon->Bits());
-	for (int32 y = 0; y < side; y++)
-		memcpy(rows + int64(y) * icon->BytesPerRow(), pixels + y * side, size_t(side));
+	host::pixelsOf(icon)->CopyFrom(host::PixelBuffer::Wrap(pixels, side, side, B_CMAP8, side));
 }
 
 } // namespace
@@ -124,10 +123,8 @@ BNodeInfo::SetIcon(const BBitmap* icon, icon_size which)
 	if (!fitsIcon(icon, kind))
 		return B_BAD_VALUE;
 	std::vector<uint8> pixels(size_t(kind.side * kind.side));
-	const uint8* rows = static_cast<const uint8*>(icon->Bits());
-	for (int32 y = 0; y < kind.side; y++)
-		memcpy(&pixels[size_t(y * kind.side)], rows + int64(y) * icon->BytesPerRow(),
-			size_t(kind.side));
+	host::PixelBuffer::Wrap(pixels.data(), kind.side, kind.side, B_CMAP8, kind.side)
+		.CopyFrom(*host::pixelsOf(icon));
 	ssize_t put = fNode->WriteAttr(kind.name, kind.type, 0, pixels.data(), pixels.size());
 	return put < 0 ? status_t(put) : B_OK;
 }

@@ -190,7 +190,7 @@ const CLI::Validator kWebPName(
 	},
 	"FILE.webp");
 
-const std::array<OptionSpec, 17> kOptions = {{
+const std::array<OptionSpec, 18> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal,
 		"The screen-saver add-on image to load (default: the add-on the build names, in "
 		"../add-ons beside the program)",
@@ -243,6 +243,10 @@ const std::array<OptionSpec, 17> kOptions = {{
 		"Draw into the X window with this id, decimal or 0x hex (also -window-id)", kWindowIdCheck},
 	{"--fps", nullptr, &Options::fps, kRun,
 		"Show the frames per second and the processor load over the frames (also -fps)",
+		CLI::Validator()},
+	{"--wayland", nullptr, &Options::wayland, kRun | kPreview | kConfig,
+		"Show on the Wayland compositor that WAYLAND_DISPLAY names (default wayland-0), not on "
+		"the X display; chosen by itself when WAYLAND_DISPLAY is set",
 		CLI::Validator()},
 }};
 
@@ -591,6 +595,12 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 	if (onDisplay && (!options.out.empty() || !options.framesDir.empty()))
 		return mistake("--root, --window and --window-id show the saver on the X display; they "
 					   "cannot be combined with --out or --frames-dir");
+	if (options.wayland && (!options.out.empty() || !options.framesDir.empty()))
+		return mistake("--wayland shows the saver on the Wayland compositor; it cannot be "
+					   "combined with --out or --frames-dir");
+	if (options.wayland && (options.root || !options.windowId.empty()))
+		return mistake("--root and --window-id draw into X windows; they cannot be combined with "
+					   "--wayland");
 	parsed.options = options;
 	return parsed;
 }

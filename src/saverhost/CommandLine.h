@@ -52,6 +52,8 @@ struct Options {
 	bool window = false;
 	std::string windowId;
 	bool fps = false;
+	// The Wayland compositor, even when WAYLAND_DISPLAY does not name one.
+	bool wayland = false;
 	// Whether --frames and --depth were given rather than left at their defaults.
 	bool framesGiven = false;
 	bool depthGiven = false;

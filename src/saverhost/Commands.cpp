@@ -20,6 +20,7 @@
 #include "QuitRequest.h"
 #include "WebPAnimationSink.h"
 #include "LiveDisplay.h"
+#include "WaylandDisplay.h"
 
 #include <Message.h>
 
@@ -174,9 +175,11 @@ formatReport(const RunReport& report, const HostView& view)
 
 // The X display when the command shows there; it grabs the desktop at once, before any window
 // of ours covers it.
-std::unique_ptr<LiveDisplay>
+std::unique_ptr<LiveScreen>
 liveDisplayFor(const Options& options)
 {
+	if (wantsWaylandDisplay(options))
+		return std::make_unique<WaylandDisplay>(options, signalQuitRequest());
 	if (!wantsLiveDisplay(options))
 		return nullptr;
 	return std::make_unique<LiveDisplay>(options, signalQuitRequest());
@@ -205,7 +208,7 @@ int
 runFull(const Options& options)
 {
 	Session session(options, SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
+	const std::unique_ptr<LiveScreen> live = liveDisplayFor(options);
 	const Picture screen
 		= live ? live->Desktop() : screenPicture(options, options.size, session.Image().Name());
 	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth),
@@ -277,7 +280,7 @@ runPreview(const Options& options)
 {
 	const std::optional<OutputTarget> target = pictureTarget(options);
 	Session session(options, SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
+	const std::unique_ptr<LiveScreen> live = liveDisplayFor(options);
 	showOnMainScreen(
 		live ? live->Desktop() : screenPicture(options, kDesktopSize, session.Image().Name()),
 		colorSpaceForDepth(live ? live->Depth() : options.depth));
@@ -321,10 +324,10 @@ runConfig(const Options& options)
 {
 	const std::optional<OutputTarget> target = pictureTarget(options);
 	// A panel on the display may be moved by the person.
-	const bool live = wantsLiveDisplay(options);
+	const bool live = wantsWaylandDisplay(options) || wantsLiveDisplay(options);
 	Session session(
 		options, live || !options.settings.empty() ? SettingsUse::Changes : SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> display = liveDisplayFor(options);
+	const std::unique_ptr<LiveScreen> display = liveDisplayFor(options);
 	showOnMainScreen(
 		paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height, session.Image().Name()),
 		B_RGB32);

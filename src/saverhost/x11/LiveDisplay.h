@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DesktopGrab.h"
 #include "FrameRateMeter.h"
+#include "LiveScreen.h"
 #include "Presenter.h"
 #include "QuitRequest.h"
 #include "X11Connection.h"
@@ -26,31 +27,31 @@ bool wantsLiveDisplay(const Options& options);
 // display is opened and before anything of ours covers it, and the windows that show a run or
 // a panel. The presenters it makes spend the runner's waits on the window's events and answer
 // End when the window is closed or destroyed or a person's input ends the run there.
-class LiveDisplay {
+class LiveDisplay : public LiveScreen {
 public:
 	LiveDisplay(const Options& options, const QuitRequest& quit);
-	~LiveDisplay();
+	~LiveDisplay() override;
 	LiveDisplay(const LiveDisplay&) = delete;
 	LiveDisplay& operator=(const LiveDisplay&) = delete;
 
 	// What the desktop showed, for the kits' main screen.
-	const Picture& Desktop() const { return fDesktop.picture; }
+	const Picture& Desktop() const override { return fDesktop.picture; }
 	DesktopSource Source() const { return fDesktop.source; }
 	// The depth of the run's screen: --depth when given, else the one nearest the display's.
-	int32 Depth() const;
+	int32 Depth() const override;
 	// --frames when given; else the run lasts until it is ended.
-	int32 Frames() const;
+	int32 Frames() const override;
 
 	// Where a full run's frames show: the whole screen, an ordinary window (--window) or the
 	// window handed over (--root, --window-id). The display keeps the window.
-	std::unique_ptr<Presenter> SaverOutput();
+	std::unique_ptr<Presenter> SaverOutput() override;
 	// A window of the preview's size for a preview run.
-	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height);
+	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
 
 	// Shows a panel window of the kits in a window of its size until that is closed or a quit
 	// is requested: the person's mouse and keys go to the panel, and render gives its pixels
 	// after every change.
-	void RunPanel(BWindow* panel, const std::function<Picture()>& render);
+	void RunPanel(BWindow* panel, const std::function<Picture()>& render) override;
 
 private:
 	class WindowPresenter;

@@ -126,6 +126,11 @@ SwayServer::SwayServer(const Picture& desktop) :
 	}
 }
 
+SwayServer::SwayServer(int width, int height) :
+	SwayServer(Picture(width, height, 0x336699))
+{
+}
+
 SwayServer::~SwayServer()
 {
 	fSway.reset();
@@ -170,12 +175,17 @@ SwayServer::Run(const std::vector<std::string>& argv, const std::filesystem::pat
 std::string
 SwayServer::Message(const std::vector<std::string>& args) const
 {
+	if (!Succeeds(args))
+		throw std::runtime_error("swaymsg failed: " + textOf(fFolder / "swaymsg.txt"));
+	return textOf(fFolder / "swaymsg.txt");
+}
+
+bool
+SwayServer::Succeeds(const std::vector<std::string>& args) const
+{
 	std::vector<std::string> argv = {"swaymsg", "-s", fIpcSocket.string()};
 	argv.insert(argv.end(), args.begin(), args.end());
-	const std::filesystem::path output = fFolder / "swaymsg.txt";
-	if (Run(argv, output) != 0)
-		throw std::runtime_error("swaymsg failed: " + textOf(output));
-	return textOf(output);
+	return Run(argv, fFolder / "swaymsg.txt") == 0;
 }
 
 std::string

@@ -26,6 +26,8 @@ TestAccount swayAccount();
 class SwayServer {
 public:
 	explicit SwayServer(const saverhost::Picture& desktop);
+	// An output of that size in one colour.
+	SwayServer(int width, int height);
 	~SwayServer();
 	SwayServer(const SwayServer&) = delete;
 	SwayServer& operator=(const SwayServer&) = delete;
@@ -36,6 +38,8 @@ public:
 
 	// Runs swaymsg with the arguments; its output, or std::runtime_error when it fails.
 	std::string Message(const std::vector<std::string>& args) const;
+	// The same, whether sway carried it out: a command with criteria fails when nothing matches.
+	bool Succeeds(const std::vector<std::string>& args) const;
 	// Adds an output of that size showing the picture; its name.
 	std::string AddOutput(const saverhost::Picture& desktop);
 	// What the output shows now, by grim.

@@ -1,0 +1,69 @@
+#ifndef SAVERHOST_WAYLAND_DISPLAY_H
+#define SAVERHOST_WAYLAND_DISPLAY_H
+
+#include "CommandLine.h"
+#include "LiveScreen.h"
+#include "Picture.h"
+#include "Presenter.h"
+#include "QuitRequest.h"
+#include "WaylandConnection.h"
+#include "WaylandSeat.h"
+#include "WaylandSurface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BWindow;
+
+namespace saverhost {
+
+// Whether the command shows on a Wayland compositor: asked for with --wayland, or
+// WAYLAND_DISPLAY is set and neither a file output nor an X window (--root, --window-id) is.
+bool wantsWaylandDisplay(const Options& options);
+
+// A Wayland compositor as the host program's screen: what each output showed, copied once when
+// the display is opened and before anything of ours covers it, and the surfaces that show a run
+// or a panel. The presenters it makes spend the runner's waits on the compositor's events and
+// answer End when a surface is closed, the compositor goes, or a person's input ends the run.
+class WaylandDisplay : public LiveScreen {
+public:
+	WaylandDisplay(const Options& options, const QuitRequest& quit);
+	~WaylandDisplay() override;
+	WaylandDisplay(const WaylandDisplay&) = delete;
+	WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+	// What the first output showed, for the kits' main screen.
+	const Picture& Desktop() const override { return fDesktops.front(); }
+	// --depth when given, else 32: the compositor takes 32-bit pixels.
+	int32 Depth() const override;
+	// --frames when given; else the run lasts until it is ended.
+	int32 Frames() const override;
+
+	// Where a full run's frames show: every output covered (--window: an ordinary window).
+	std::unique_ptr<Presenter> SaverOutput() override;
+	// A window of the preview's size for a preview run.
+	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
+
+	// Shows a panel window of the kits in a window of its size until that is closed or a quit
+	// is requested: the person's pointer goes to the panel, and render gives its pixels after
+	// every change.
+	void RunPanel(BWindow* panel, const std::function<Picture()>& render) override;
+
+private:
+	class SurfacePresenter;
+
+	std::unique_ptr<Presenter> Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces);
+	void CopyDesktops();
+
+	const Options& fOptions;
+	const QuitRequest& fQuit;
+	WaylandConnection fConnection;
+	WaylandSeat fSeat;
+	std::vector<Picture> fDesktops; // one for each output, in the compositor's order
+};
+
+} // namespace saverhost
+
+#endif

@@ -1,0 +1,185 @@
+// The host program under a headless sway: what the outputs show, the pace of the frames, what
+// ends a run, and the windows of the other commands.
+#include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) break it
+
+#include "../TempFolder.h"
+#include "ChildProcess.h"
+#include "PictureFiles.h"
+#include "ScreenPictures.h"
+#include "SwayServer.h"
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+using saverhost::Picture;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+// The saver's tick in a full run.
+constexpr auto kTick = 10ms;
+
+std::unique_ptr<ChildProcess>
+startSaverhost(
+	const SwayServer& sway, const TempFolder& folder, const std::vector<std::string>& args)
+{
+	std::vector<std::string> argv = {saverhostProgram().string()};
+	argv.insert(argv.end(), args.begin(), args.end());
+	ChildProcess::Options options;
+	options.environment = sway.Environment();
+	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	options.unset = {"DISPLAY"};
+	options.output = folder / "saverhost.log";
+	return std::make_unique<ChildProcess>(argv, options);
+}
+
+std::string
+logOf(const TempFolder& folder)
+{
+	return "saverhost said: " + textOf(folder / "saverhost.log");
+}
+
+// The index of the frame the output shows once it shows one of them, within timeout.
+std::optional<int>
+waitForFrameOn(const SwayServer& sway, const std::string& output,
+	const std::vector<Picture>& frames, std::chrono::milliseconds timeout = 5s)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	do {
+		if (const std::optional<int> index = frameIndexOf(sway.Screenshot(output), frames))
+			return index;
+		std::this_thread::sleep_for(20ms);
+	} while (std::chrono::steady_clock::now() < deadline);
+	return std::nullopt;
+}
+
+bool
+eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(20ms);
+	}
+	return true;
+}
+
+} // namespace
+
+TEST(WaylandRun, CoversTheOutputWithTheTunnelOfWhatItShowedAndFramesKeepComingAtTheTick)
+{
+	const Picture desktop = testDesktop(kWidth, kHeight);
+	SwayServer sway(desktop);
+	TempFolder folder;
+	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
+
+	const std::optional<int> first = waitForFrameOn(sway, "HEADLESS-1", frames);
+	ASSERT_TRUE(first) << "the output never showed a frame of the headless run; " << logOf(folder);
+	const auto firstTaken = std::chrono::steady_clock::now();
+	std::this_thread::sleep_for(500ms);
+	const auto secondAsked = std::chrono::steady_clock::now();
+	const std::optional<int> second = frameIndexOf(sway.Screenshot(), frames);
+	ASSERT_TRUE(second) << "a shot showed no frame of the headless run";
+
+	// Frames keep coming, and never more than one a tick: one tick of slack for the frame on
+	// screen when the first shot was taken, one for a run that catches up after a delay.
+	EXPECT_GT(*second, *first);
+	EXPECT_LT(*second - *first, (secondAsked - firstTaken) / kTick + 2)
+		<< "frames came faster than the tick";
+	EXPECT_TRUE(saverhost->Running());
+	EXPECT_EQ(textOf(folder / "saverhost.log").find("warning"), std::string::npos) << logOf(folder);
+}
+
+TEST(WaylandRun, AKeySigtermOrTheCompositorGoingEndsTheRunCleanly)
+{
+	enum class End { Key, Sigterm, CompositorGone };
+	for (End end : {End::Key, End::Sigterm, End::CompositorGone}) {
+		SCOPED_TRACE(end == End::Key ? "key" : end == End::Sigterm ? "SIGTERM" : "compositor");
+		const Picture desktop = testDesktop(kWidth, kHeight);
+		auto sway = std::make_unique<SwayServer>(desktop);
+		TempFolder folder;
+		const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+		std::unique_ptr<ChildProcess> saverhost = startSaverhost(*sway, folder, {"run"});
+		ASSERT_TRUE(waitForFrameOn(*sway, "HEADLESS-1", frames)) << logOf(folder);
+		ASSERT_TRUE(saverhost->Running()) << "ended without input; " << logOf(folder);
+
+		switch (end) {
+			case End::Key:
+				// A virtual keyboard of its own types one key.
+				ASSERT_EQ(sway->RunClient({"wtype", "x"}), 0) << "wtype failed";
+				break;
+			case End::Sigterm:
+				saverhost->Signal(SIGTERM);
+				break;
+			case End::CompositorGone:
+				sway.reset();
+				break;
+		}
+		const std::optional<int> status = saverhost->Wait(5s);
+		ASSERT_TRUE(status) << "the run did not end; " << logOf(folder);
+		EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
+		if (sway != nullptr) {
+			EXPECT_TRUE(eventually([&] { return samePixels(sway->Screenshot(), desktop); }))
+				<< "the desktop did not come back";
+		}
+	}
+}
+
+TEST(WaylandRun, TheOtherCommandsOpenWindowsThatEndWhenClosed)
+{
+	constexpr int kOutputWidth = 400;
+	constexpr int kOutputHeight = 300;
+	struct Case {
+		std::vector<std::string> args;
+		const char* kind; // sway tiles an ordinary window and floats one of a fixed size
+	};
+	const Case cases[] = {
+		{{"run", "--window"}, "tiling"},
+		{{"preview"}, "floating"},
+		{{"config"}, "floating"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.args.back());
+		SwayServer sway(kOutputWidth, kOutputHeight);
+		TempFolder folder;
+		std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, c.args);
+		const std::vector<std::string> window = {std::string("[app_id=saverhost ") + c.kind + "]"};
+		ASSERT_TRUE(eventually([&] {
+			return sway.Succeeds({window[0], "mark", "found"});
+		})) << "no "
+			<< c.kind << " window appeared; " << logOf(folder);
+
+		if (c.args[0] == "config") {
+			// The panel in the middle of the output, as the program paints it into a file.
+			const std::filesystem::path panelFile = folder / "panel.png";
+			ChildProcess::Options headless;
+			headless.environment = {"XDG_CONFIG_HOME=" + (folder / "headless").string()};
+			headless.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+			ChildProcess painter(
+				{saverhostProgram().string(), "-q", "config", "--out", panelFile.string()},
+				headless);
+			ASSERT_EQ(painter.Wait(20s).value_or(-1), 0);
+			const Picture panel = saverhost::readPicture(panelFile);
+			const int left = (kOutputWidth - panel.Width()) / 2;
+			const int top = (kOutputHeight - panel.Height()) / 2;
+			EXPECT_TRUE(eventually([&] {
+				const Picture shot = sway.Screenshot();
+				for (int y = 0; y < panel.Height(); y++)
+					for (int x = 0; x < panel.Width(); x++)
+						if (((shot.At(left + x, top + y) ^ panel.At(x, y)) & 0xffffff) != 0)
+							return false;
+				return true;
+			})) << "the panel did not show as it is painted";
+		}
+		EXPECT_TRUE(saverhost->Running()) << logOf(folder);
+		sway.Message({window[0], "kill"});
+		const std::optional<int> status = saverhost->Wait(5s);
+		ASSERT_TRUE(status) << "closing the window did not end the program";
+		EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
+	}
+}

@@ -195,6 +195,14 @@ runsForXScreenSaver(const Options& options)
 	return options.root || !options.windowId.empty() || (window != nullptr && window[0] != '\0');
 }
 
+// On a Wayland compositor the idle daemon (swayidle) starts a full run and the session ends it
+// with SIGTERM, which is then the run's ordinary end too.
+bool
+runsForIdleDaemon(const Options& options)
+{
+	return options.command == Command::Run && wantsWaylandDisplay(options);
+}
+
 // The line that tells a person, and a script by the exit status, that a signal ended the work
 // early and what of it is kept.
 int
@@ -253,7 +261,7 @@ runFull(const Options& options)
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
 	// A run only reads the settings; the panel is where they change.
-	if (quitSignal() != 0 && !runsForXScreenSaver(options)) {
+	if (quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options)) {
 		std::string kept;
 		if (!options.out.empty())
 			kept = animation;

@@ -111,7 +111,7 @@ TEST(WaylandRun, AKeySigtermOrTheCompositorGoingEndsTheRunCleanly)
 		switch (end) {
 			case End::Key:
 				// A virtual keyboard of its own types one key.
-				ASSERT_EQ(sway->RunClient({"wtype", "x"}), 0) << "wtype failed";
+				ASSERT_EQ(sway->RunClient({"wtype", "-s", "300", "x"}), 0) << "wtype failed";
 				break;
 			case End::Sigterm:
 				saverhost->Signal(SIGTERM);

@@ -14,7 +14,5 @@ set(KIV_PANEL_SOURCES
 	${CMAKE_CURRENT_LIST_DIR}/interface/TextView.cpp
 	${CMAKE_CURRENT_LIST_DIR}/interface/ViewText.cpp)
 
-if(TARGET be)
-	target_sources(be PRIVATE ${KIV_PANEL_SOURCES})
-	target_link_libraries(be PRIVATE Freetype::Freetype PkgConfig::FONTCONFIG)
-endif()
+target_sources(be PRIVATE ${KIV_PANEL_SOURCES})
+target_link_libraries(be PRIVATE Freetype::Freetype PkgConfig::FONTCONFIG)

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a build needs are present: installs the missing
 # ones through apt-get when run as root, otherwise names them and fails.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, x11, wayland, fuzz, m32)
+# Usage: scripts/deps.sh [--dry-run] GROUP...   (groups: build, test, x11, wayland, fuzz, m32)
+#   --dry-run only says what would be installed.
 set -euo pipefail
+dryRun=false
+if [ "${1:-}" = --dry-run ]; then
+	dryRun=true
+	shift
+fi
 
 packagesFor() {
 	case "$1" in
 	build) echo cmake g++ make pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
 		libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev attr libexpat1-dev \
-		libwayland-dev wayland-protocols ;;
+		libwayland-dev wayland-protocols clang-format ;;
 	test) echo libclang-rt-14-dev ;;
 	x11) echo xvfb x11-apps libxtst-dev xscreensaver ;;
 	wayland) echo sway grim swayidle wtype ;;
@@ -32,7 +38,14 @@ for package in "${wanted[@]}"; do
 		missing+=("$package")
 	fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+	$dryRun && echo "deps.sh: the Debian packages for $* are all installed" >&2
+	exit 0
+fi
+if $dryRun; then
+	echo "deps.sh: would install: ${missing[*]}" >&2
+	exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
 	echo "Installing: ${missing[*]}" >&2

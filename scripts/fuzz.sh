@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each for SECONDS_PER_TARGET seconds (default 20), starting from its seed corpus in
-# fuzz/corpus/<target>/. Fails on the first crash, leak, sanitizer report or hang; the input that
-# caused it is left in build-fuzz/findings/<target>/.
+# Builds the fuzz targets (the fuzz preset: clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for SECONDS_PER_TARGET seconds (default 20), starting
+# from its seed corpus in fuzz/corpus/<target>/. Fails on the first crash, leak, sanitizer report
+# or hang; the input that caused it is left in build-fuzz/findings/<target>/.
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 # Longer runs: scripts/fuzz.sh 3600, or one target: scripts/fuzz.sh 3600 settings_fuzzer.
 # New inputs that a run finds stay in build-fuzz/corpus/<target>/ and are used by the next run.
@@ -15,8 +15,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(settings_fuzzer picture_fuzzer option_file_fuzzer saver_fuzzer)
 
-CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"${KIV_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # The targets write their inputs to files; memory is much faster than a disk for that.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job on the built-in desktop: the tunnel animation, the
-# preview and both pages of the settings panel, written into one folder.
+# Builds only what the main job needs (the host program and the add-on; no tests, benchmarks or
+# fuzz targets) and runs it on the built-in desktop: the tunnel animation, the preview and both
+# pages of the settings panel, written into one folder.
+# Usage: scripts/run.sh [FOLDER]   (default: out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-scripts/build.sh build
+cmake --preset default >/dev/null
+cmake --build --preset run -j"${KIV_JOBS:-$(nproc)}"
 
 out=${1:-out}
 mkdir -p "$out"

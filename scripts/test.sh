@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the plain build, then all tests again under
-# AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, then the tests where
+# Builds everything and runs every test: the format check, the plain build, then all tests again
+# under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, then the tests where
 # threads meet under ThreadSanitizer, a short run of each fuzz target, and the 32-bit x86 build
-# of the add-on and the kits with their tests.
+# of the add-on and the kits with their tests. Each configuration is a preset of
+# CMakePresets.json, with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+section() { printf '\n== %s ==\n' "$*"; }
+
+section "what this installs"
+scripts/deps.sh --dry-run build test x11 wayland fuzz m32
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+	echo "The 32-bit step adds Debian's i386 architecture (dpkg --add-architecture i386)." >&2
+fi
+if [ "$(id -u)" -eq 0 ] && ! getent passwd kiv-test >/dev/null; then
+	echo "The tests that refuse root run as the account kiv-test, made now (scripts/test-user.sh)." >&2
+fi
 scripts/deps.sh build test x11 wayland
 scripts/test-user.sh
 
-jobs=$(nproc)
-section() { printf '\n== %s ==\n' "$*"; }
+jobs=${KIV_JOBS:-$(nproc)}
+
+section "format (clang-format, .clang-format)"
+scripts/format.sh
 
 section "plain build"
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/build.sh default
+ctest --preset default -j"$jobs"
 
 section "AddressSanitizer + UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DKIV_SANITIZE=address -DKIV_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --test-dir build-asan --output-on-failure -j"$jobs"
+scripts/build.sh asan
+ctest --preset asan -j"$jobs"
 
 section "ThreadSanitizer (tests where threads meet)"
-scripts/build.sh build-tsan -DKIV_SANITIZE=thread -DKIV_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R Threads
+scripts/build.sh tsan
+ctest --preset tsan -j"$jobs"
 
 section "fuzz targets, 20 s each"
 scripts/fuzz.sh 20

@@ -40,7 +40,6 @@ private:
 	std::vector<WaylandSurface*> fSurfaces;
 	WaylandSurface* fPointerSurface = nullptr;
 	WaylandSurface* fKeyboardSurface = nullptr;
-	uint32_t fEnterSerial = 0;
 	int32 fPointerX = 0;
 	int32 fPointerY = 0;
 	int32 fButtons = 0;

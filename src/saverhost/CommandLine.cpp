@@ -616,8 +616,15 @@ parseCommandLine(int argc, const char* const* argv)
 		else if (word.rfind("--add-on=", 0) == 0)
 			addOn = word.substr(std::strlen("--add-on="));
 	}
+	// Started under another name, saverhost is the XScreenSaver program of the add-on whose
+	// option file names that program.
+	const std::string invokedAs
+		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
+	const bool asAddOnsProgram = addOn.empty() && invokedAs != kProgramName;
 	std::optional<OptionFile> addOnOptions;
 	try {
+		if (asAddOnsProgram)
+			addOn = addOnOfProgram(invokedAs);
 		const std::filesystem::path file = optionFileOf(addOnOrDefault(addOn));
 		std::error_code missing;
 		if (std::filesystem::exists(file, missing))
@@ -628,7 +635,11 @@ parseCommandLine(int argc, const char* const* argv)
 		parsed.exitCode = kExitFailure;
 		return parsed;
 	}
-	return parseCommandLine(argc, argv, addOnOptions ? &*addOnOptions : nullptr);
+	ParsedCommandLine parsed
+		= parseCommandLine(argc, argv, addOnOptions ? &*addOnOptions : nullptr);
+	if (parsed.options && parsed.options->addOn.empty())
+		parsed.options->addOn = addOn;
+	return parsed;
 }
 
 } // namespace saverhost

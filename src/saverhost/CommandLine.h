@@ -15,6 +15,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
+inline constexpr const char* kProgramName = "saverhost";
 inline constexpr const char* kVersionText = "saverhost 1.0.0";
 
 enum class Command { Run, Preview, Config, Settings };
@@ -66,7 +67,8 @@ struct ParsedCommandLine {
 
 // Parses the arguments; prints help, the version or the mistake itself. The add-on's option
 // file, beside the add-on image, adds the options its XScreenSaver program takes (such as
-// -name VALUE) as spellings of --set for run and preview; a damaged one is a failure.
+// -name VALUE) as spellings of --set for run and preview; a damaged one is a failure. Started
+// under another name than saverhost, the add-on is the one whose option file names that program.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 // The same with the add-on's options given; null for an add-on without an option file.
 ParsedCommandLine parseCommandLine(

@@ -1,6 +1,10 @@
 #include "DefaultAddOn.h"
 
 #include "Failure.h"
+#include "OptionFile.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace saverhost {
 
@@ -25,6 +29,36 @@ std::filesystem::path
 addOnOrDefault(const std::filesystem::path& given)
 {
 	return given.empty() ? defaultAddOnPath() : given;
+}
+
+std::filesystem::path
+addOnOfProgram(const std::string& program)
+{
+	const std::filesystem::path folder = defaultAddOnPath().parent_path();
+	std::vector<std::filesystem::path> files;
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+		if (entry.path().extension() == ".xml")
+			files.push_back(entry.path());
+	// The first in name order, whatever order the folder lists them in.
+	std::sort(files.begin(), files.end());
+	std::string damaged;
+	for (const std::filesystem::path& file : files) {
+		std::filesystem::path image = file;
+		image.replace_extension();
+		if (!std::filesystem::is_regular_file(image, error))
+			continue;
+		try {
+			if (readOptionFile(file).program == program)
+				return image;
+		} catch (const Failure& failure) {
+			// Another add-on's damaged file does not stop this program; it is named if it might
+			// have been this one's.
+			damaged += std::string("; ") + failure.what();
+		}
+	}
+	throw Failure("no add-on in " + folder.string() + " has an option file for the program '"
+		+ program + "'; give the add-on with --add-on PATH" + damaged);
 }
 
 } // namespace saverhost

@@ -2,6 +2,7 @@
 #define SAVERHOST_DEFAULT_ADD_ON_H
 
 #include <filesystem>
+#include <string>
 
 namespace saverhost {
 
@@ -13,6 +14,11 @@ const char* defaultAddOnName();
 
 // The add-on a command loads: the one given, else the default.
 std::filesystem::path addOnOrDefault(const std::filesystem::path& given);
+
+// The add-on of an XScreenSaver program that is saverhost under the program's name (a link to
+// it, such as kiv-tunnel): the image, in the folder of the default add-on, whose option file
+// names that program (<screensaver name="kiv-tunnel">). Throws Failure when none does.
+std::filesystem::path addOnOfProgram(const std::string& program);
 
 } // namespace saverhost
 

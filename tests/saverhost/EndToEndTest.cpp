@@ -528,6 +528,31 @@ TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
 	EXPECT_EQ(solidAgain.find("speed"), std::string::npos) << solidAgain;
 }
 
+// Under the name of an add-on's XScreenSaver program, saverhost runs that add-on with the
+// options its option file declares; under a name no option file has, it says so.
+TEST_F(EndToEndTest, UnderItsProgramsNameTheHostRunsThatAddOn)
+{
+	const int32_t width = 24, height = 16;
+	const std::vector<uint32_t> texture = noisePixels(width, height, 77);
+	writeRgbaPng(Work("noise.png"), width, height, opaque(texture));
+	const std::filesystem::path host = std::filesystem::absolute(saverhostProgram());
+	std::filesystem::create_symlink(host, Work("kiv-tunnel"));
+	std::filesystem::create_symlink(host, Work("blank"));
+
+	ProgramSetup asProgram = {fWork.Path(), fConfig.Path()};
+	asProgram.program = Work("kiv-tunnel");
+	const ProgramResult run = runSaverhost(asProgram,
+		{"-speed", "3", "--screen", "noise.png", "--frames", "3", "--frames-dir", "frames", "-q"});
+	ASSERT_EQ(run.exitCode, 0) << run.Describe();
+	expectFramesMatchTheTunnel(Work("frames"), texture, width, height, 3, 3);
+
+	asProgram.program = Work("blank");
+	const ProgramResult unknown = runSaverhost(asProgram, {"-root"});
+	EXPECT_EQ(unknown.exitCode, 1) << unknown.Describe();
+	EXPECT_NE(unknown.err.find("has an option file for the program 'blank'"), std::string::npos)
+		<< unknown.err;
+}
+
 TEST_F(EndToEndTest, TheDefaultAddOnIsFoundBesideTheProgramFromAnyFolder)
 {
 	const ProgramResult result = Run({"run", "--size", "24x18", "--frames", "2"});

@@ -32,7 +32,8 @@ execProgram(const ProgramSetup& setup, const std::vector<std::string>& arguments
 		for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
 			if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
 				_exit(124);
-	const std::string program = saverhostProgram().string();
+	const std::string program
+		= (setup.program.empty() ? saverhostProgram() : setup.program).string();
 	std::vector<char*> argv;
 	for (const std::string& word : setup.wrapper)
 		argv.push_back(const_cast<char*>(word.c_str()));

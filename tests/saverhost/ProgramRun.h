@@ -24,6 +24,8 @@ struct ProgramSetup {
 	// Run bound by file permissions as any user is, even as root: without the capabilities that
 	// override them.
 	bool boundByPermissions = false;
+	// The program to start, such as a link to saverhost under another name; empty: saverhost.
+	std::filesystem::path program = {};
 };
 
 std::filesystem::path saverhostProgram();

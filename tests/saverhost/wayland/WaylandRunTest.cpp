@@ -183,3 +183,26 @@ TEST(WaylandRun, TheOtherCommandsOpenWindowsThatEndWhenClosed)
 		EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
 	}
 }
+
+TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
+{
+	const Picture desktop = testDesktop(kWidth, kHeight);
+	SwayServer sway(desktop);
+	TempFolder folder;
+	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+	// The line the README gives, with a second of idleness instead of five minutes.
+	ChildProcess::Options options;
+	options.environment = sway.Environment();
+	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	options.unset = {"DISPLAY"};
+	options.output = folder / "saverhost.log";
+	ChildProcess swayidle(
+		{"swayidle", "timeout", "1", "'" + saverhostProgram().string() + "' run"}, options);
+
+	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
+		<< "the idle daemon did not start the tunnel; " << logOf(folder);
+	ASSERT_EQ(sway.RunClient({"wtype", "-s", "300", "x"}), 0) << "wtype failed";
+	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(), desktop); }))
+		<< "the desktop did not come back; " << logOf(folder);
+	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the saver";
+}

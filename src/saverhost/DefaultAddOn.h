@@ -16,8 +16,8 @@ const char* defaultAddOnName();
 std::filesystem::path addOnOrDefault(const std::filesystem::path& given);
 
 // The add-on of an XScreenSaver program that is saverhost under the program's name (a link to
-// it, such as kiv-tunnel): the image, in the folder of the default add-on, whose option file
-// names that program (<screensaver name="kiv-tunnel">). Throws Failure when none does.
+// it, such as dots for an add-on Dots): the image, in the folder of the default add-on, whose
+// option file names that program (<screensaver name="dots">). Throws Failure when none does.
 std::filesystem::path addOnOfProgram(const std::string& program);
 
 } // namespace saverhost

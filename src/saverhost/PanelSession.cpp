@@ -229,6 +229,10 @@ PanelSession::SetControl(const std::string& name, const std::string& text)
 				if (isWithin(control, tabs->ViewForTab(i)) && tabs->Selection() != i)
 					tabs->Select(i);
 		control->SetValue(*value);
+		// As a slider moved by the mouse: its modification message on the way, then its message.
+		if (auto* slider = dynamic_cast<BSlider*>(control);
+			slider != nullptr && slider->ModificationMessage() != nullptr)
+			slider->Invoke(slider->ModificationMessage());
 		control->Invoke();
 	}
 	// The control's message is handled on the window's thread, before the answer comes.

@@ -1,16 +1,16 @@
 // A million frames on a tiny screen at speeds whose sums wrap 32-bit arithmetic thousands of
 // times: every pixel of every frame is the screen pixel that the tunnel's definition names, with
-// the index worked out here from scratch in exact arithmetic.
+// the index worked out from the literal tables in exact arithmetic.
 #include "HardeningSupport.h"
 #include "SaverFields.h"
 #include "SaverStage.h"
+#include "TunnelOracle.h"
 
 #include <Bitmap.h>
 #include <Message.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -29,34 +29,6 @@ modulo(int64 value, int64 count)
 {
 	const int64 remainder = value % count;
 	return remainder < 0 ? remainder + count : remainder;
-}
-
-// Output pixel k's first-frame source index, from the definition: texture column and row from
-// the angle and the depth, then R * row + column, reduced.
-std::vector<int64>
-firstFrameSources(int32 rowPixels, int32 height)
-{
-	const int64 count = int64(rowPixels) * height;
-	const int32 cx = rowPixels >> 1;
-	const int32 cy = height >> 1;
-	std::vector<int64> sources(static_cast<size_t>(count));
-	for (int32 i = 0; i < height; i++) {
-		for (int32 j = 0; j < rowPixels; j++) {
-			const int32 x = j - cx;
-			const int32 y = i - cy;
-			const double angle = x == 0 && y == 0 ? 1.0 : std::atan2(double(y), double(x));
-			double distance = std::sqrt(double(x * x + y * y));
-			if (distance == 0)
-				distance = 1.0;
-			double depth = height / distance * 16.0;
-			if (depth > rowPixels)
-				depth /= 5.0;
-			const int64 row = cy + int64(depth);
-			const int64 column = cx + int64(angle / 3.141592653589793 * rowPixels);
-			sources[size_t(i) * rowPixels + j] = modulo(rowPixels * row + column, count);
-		}
-	}
-	return sources;
 }
 
 uint32
@@ -87,7 +59,8 @@ TEST_P(TunnelStress, EveryFrameShowsTheExactPixels)
 	const int32 rowPixels = screen->BytesPerRow() / int32(pixelBytes);
 	ASSERT_EQ(frame->BytesPerRow(), screen->BytesPerRow());
 	const int64 count = int64(rowPixels) * stress.height;
-	const std::vector<int64> sources = firstFrameSources(rowPixels, stress.height);
+	const std::vector<int64_t> sources
+		= tunnel::test::literalSources({rowPixels, stress.height}, 0, 0, 0);
 	// The turn keeps the speed of the start; with both at the stored speed every index moves by
 	// R * speed + speed a frame.
 	const int64 step = modulo(int64(rowPixels) * stress.speed + stress.speed, count);

@@ -4,16 +4,13 @@
 
 namespace tunnel::test {
 
-LiteralTables
-literalTables(Geometry g)
+void
+fillLiteralTables(Geometry g, int32_t* angleTable, int32_t* depthTable)
 {
 	const int32_t R = g.rowPixels;
 	const int32_t H = g.height;
 	const int32_t cx = R >> 1;
 	const int32_t cy = H >> 1;
-	LiteralTables tables;
-	tables.angle.resize(size_t(R) * size_t(H));
-	tables.depth.resize(tables.angle.size());
 	for (int32_t i = 0; i < H; i++) {
 		for (int32_t j = 0; j < R; j++) {
 			const int32_t x = j - cx;
@@ -27,10 +24,19 @@ literalTables(Geometry g)
 			if (depth > R)
 				depth = depth / 5.0;
 			const size_t k = size_t(i) * size_t(R) + size_t(j);
-			tables.depth[k] = cy + int32_t(depth);
-			tables.angle[k] = cx + int32_t(angle / 3.141592653589793 * R);
+			depthTable[k] = cy + int32_t(depth);
+			angleTable[k] = cx + int32_t(angle / 3.141592653589793 * R);
 		}
 	}
+}
+
+LiteralTables
+literalTables(Geometry g)
+{
+	LiteralTables tables;
+	tables.angle.resize(size_t(g.rowPixels) * size_t(g.height));
+	tables.depth.resize(tables.angle.size());
+	fillLiteralTables(g, tables.angle.data(), tables.depth.data());
 	return tables;
 }
 
@@ -56,6 +62,16 @@ exactSourceIndex(
 	const int64_t step = nonNegativeMod(int64_t(g.rowPixels) * speed + turnStep, count);
 	const int64_t travel = nonNegativeMod(nonNegativeMod(frames, count) * step, count);
 	return (start + travel) % count;
+}
+
+std::vector<int64_t>
+literalSources(Geometry g, int64_t frames, int32_t turnStep, int32_t speed)
+{
+	const LiteralTables tables = literalTables(g);
+	std::vector<int64_t> sources(tables.angle.size());
+	for (size_t k = 0; k < sources.size(); k++)
+		sources[k] = exactSourceIndex(g, tables.angle[k], tables.depth[k], frames, turnStep, speed);
+	return sources;
 }
 
 } // namespace tunnel::test

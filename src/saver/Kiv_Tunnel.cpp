@@ -9,9 +9,11 @@
 #include <View.h>
 #include <image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -84,6 +86,8 @@ Kiv_SS::Kiv_SS(BMessage* message, image_id image) :
 	fDst32(NULL),
 	fAngleMap(NULL),
 	fDepthMap(NULL),
+	fPool(NULL),
+	fFrameThreads(1),
 	fTurnStep(0),
 	fSpeed(kDefaultSpeed)
 {
@@ -128,6 +132,9 @@ Kiv_SS::StartSaver(BView* view, bool preview)
 			return B_ERROR;
 		return startFull(view);
 	} catch (const std::bad_alloc&) {
+		return B_ERROR;
+	} catch (const std::system_error&) {
+		// A worker thread that could not be started.
 		return B_ERROR;
 	}
 }
@@ -223,9 +230,16 @@ Kiv_SS::startFull(BView* view)
 	if (fDepthMap == NULL)
 		return B_ERROR;
 
+	const ::tunnel::ThreadPlan threads = ::tunnel::planThreads(int64(entries));
+	fPool = new ::tunnel::WorkerPool(std::max(threads.start, threads.frame));
+	fFrameThreads = threads.frame;
 	makeAll();
-	if (fAngleMap == NULL)
+	if (fAngleMap == NULL) {
+		// No run follows: its threads need not wait for the stop.
+		delete fPool;
+		fPool = NULL;
 		return B_ERROR;
+	}
 	SetTickSize(bigtime_t(fTickSize));
 	return B_OK;
 }
@@ -245,6 +259,8 @@ Kiv_SS::releaseRun()
 	fAngleMap = NULL;
 	delete[] fDepthMap;
 	fDepthMap = NULL;
+	delete fPool;
+	fPool = NULL;
 	delete fFrameBitmap;
 	fFrameBitmap = NULL;
 	delete fScreenBitmap;
@@ -276,23 +292,25 @@ Kiv_SS::makeAll()
 	::tunnel::Geometry geometry = textureGeometry();
 	if (pixelShift(fColorSpace) < 0 || fAngleMap == NULL || fDepthMap == NULL)
 		return;
-	bool made;
+	bool made = false;
 	try {
-		made = ::tunnel::makeTables(geometry, fAngleMap, fDepthMap);
+		// The start may use more threads than a frame: it is the larger job, and runs once.
+		if (fPool != NULL)
+			made = ::tunnel::makeIndexTable(
+				*fPool, fPool->threads(), geometry, fAngleMap, fDepthMap);
 	} catch (const std::bad_alloc&) {
 		made = false;
 	}
+	// The fold has read every depth entry: from here on each angle entry holds its pixel's
+	// linear position in the texture and the run's motion is one offset that all pixels share.
+	delete[] fDepthMap;
+	fDepthMap = NULL;
 	// Tables that could not be filled are no tables: no frame is drawn from them.
 	if (!made) {
 		delete[] fAngleMap;
 		fAngleMap = NULL;
-		delete[] fDepthMap;
-		fDepthMap = NULL;
 		return;
 	}
-	// From here on each angle entry holds its pixel's linear position in the texture and the
-	// run's motion is one offset that all pixels share (see Tunnel.h).
-	::tunnel::foldTables(geometry, fAngleMap, fDepthMap);
 	fMotion = ::tunnel::Motion(geometry);
 }
 
@@ -302,23 +320,23 @@ Kiv_SS::tunnel(BView* view)
 	::tunnel::Geometry geometry = textureGeometry();
 	int shift = pixelShift(fColorSpace);
 	if (shift >= 0 && fScreenBitmap != NULL && fFrameBitmap != NULL && fAngleMap != NULL
-		&& ::tunnel::fits(geometry)) {
+		&& fPool != NULL && ::tunnel::fits(geometry)) {
 		uint32 pixelCount = uint32(::tunnel::pixelCount(geometry));
 		size_t srcPixels = size_t(fScreenBitmap->BitsLength()) >> shift;
 		size_t dstPixels = size_t(fFrameBitmap->BitsLength()) >> shift;
 		uint32 offset = fMotion.offset();
 		switch (shift) {
 			case 0:
-				::tunnel::renderFrame(
-					fSrc8, srcPixels, fDst8, dstPixels, fAngleMap, pixelCount, offset, pixelCount);
+				::tunnel::renderFrame(*fPool, fFrameThreads, fSrc8, srcPixels, fDst8, dstPixels,
+					fAngleMap, pixelCount, offset, pixelCount);
 				break;
 			case 1:
-				::tunnel::renderFrame(fSrc16, srcPixels, fDst16, dstPixels, fAngleMap, pixelCount,
-					offset, pixelCount);
+				::tunnel::renderFrame(*fPool, fFrameThreads, fSrc16, srcPixels, fDst16, dstPixels,
+					fAngleMap, pixelCount, offset, pixelCount);
 				break;
 			default:
-				::tunnel::renderFrame(fSrc32, srcPixels, fDst32, dstPixels, fAngleMap, pixelCount,
-					offset, pixelCount);
+				::tunnel::renderFrame(*fPool, fFrameThreads, fSrc32, srcPixels, fDst32, dstPixels,
+					fAngleMap, pixelCount, offset, pixelCount);
 				break;
 		}
 		// One reading of the speed per frame, so a change never tears the picture.
@@ -348,7 +366,7 @@ Kiv_SS::Draw(BView* view, int32 frame)
 	}
 
 	// Only a run whose start succeeded has all of these.
-	if (fScreenBitmap == NULL || fFrameBitmap == NULL || fAngleMap == NULL || fDepthMap == NULL)
+	if (fScreenBitmap == NULL || fFrameBitmap == NULL || fAngleMap == NULL || fPool == NULL)
 		return;
 	if (frame == 0)
 		view->DrawBitmap(fScreenBitmap);

@@ -1,5 +1,7 @@
 #include "Fold.h"
 
+#include <algorithm>
+
 namespace tunnel {
 
 namespace {
@@ -24,14 +26,21 @@ reduce(int64_t value, int64_t count)
 } // namespace
 
 void
-foldTables(Geometry g, int32_t* angle, const int32_t* depth)
+foldTableRows(Geometry g, int32_t* angle, const int32_t* depth, int32_t firstRow, int32_t endRow)
 {
 	const int64_t count = pixelCount(g);
 	if (count == 0 || angle == nullptr || depth == nullptr)
 		return;
 	const int64_t rowPixels = g.rowPixels;
-	for (int64_t k = 0; k < count; k++)
+	const int64_t end = std::min<int64_t>(endRow, g.height) * rowPixels;
+	for (int64_t k = std::max(firstRow, 0) * rowPixels; k < end; k++)
 		angle[k] = static_cast<int32_t>(reduce(rowPixels * depth[k] + angle[k], count));
+}
+
+void
+foldTables(Geometry g, int32_t* angle, const int32_t* depth)
+{
+	foldTableRows(g, angle, depth, 0, g.height);
 }
 
 } // namespace tunnel

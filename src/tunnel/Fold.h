@@ -13,6 +13,10 @@ namespace tunnel {
 // it was. Does nothing when !fits(g), when N is 0, or when a table is null.
 void foldTables(Geometry g, int32_t* angle, const int32_t* depth);
 
+// foldTables for rows [firstRow, endRow) only.
+void foldTableRows(
+	Geometry g, int32_t* angle, const int32_t* depth, int32_t firstRow, int32_t endRow);
+
 } // namespace tunnel
 
 #endif

@@ -1,6 +1,8 @@
 #include "Render.h"
 
+#include "Bands.h"
 #include "RenderKernels.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,10 +11,13 @@ namespace tunnel {
 
 namespace {
 
+// Bands start on a 64-byte line of the destination for every pixel size.
+constexpr size_t kBandGrain = 64;
+
 template <typename Pixel>
 void
 renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels, const int32_t* index,
-	size_t count, uint32_t offset, uint32_t pixelCount)
+	size_t count, uint32_t offset, uint32_t pixelCount, FramePath path)
 {
 	constexpr uint32_t kLargestCount = std::numeric_limits<int32_t>::max();
 	if (pixelCount == 0 || pixelCount > kLargestCount || src == nullptr || dst == nullptr
@@ -24,32 +29,80 @@ renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels, c
 		offset % pixelCount,
 		pixelCount,
 	};
-	size_t k = haveVectorKernels() ? renderVector(src, dst, index, job) : 0;
+	const bool vector = path == FramePath::Fastest && haveVectorKernels();
+	size_t k = vector ? renderVector(src, dst, index, job) : 0;
 	for (; k < job.pixels; k++)
 		renderPixel(src, dst, index, k, job);
+}
+
+template <typename Pixel>
+void
+renderBands(WorkerPool& pool, int bands, const Pixel* src, size_t srcPixels, Pixel* dst,
+	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
+	FramePath path)
+{
+	bands = std::clamp(bands, 1, pool.threads());
+	if (bands == 1 || dst == nullptr || index == nullptr) {
+		renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+		return;
+	}
+	const size_t pixels = std::min(count, dstPixels);
+	auto band = [&](int b) {
+		const Band mine = bandOf(pixels, bands, b, kBandGrain);
+		renderPixels(src, srcPixels, dst + mine.begin, dstPixels - mine.begin, index + mine.begin,
+			mine.end - mine.begin, offset, pixelCount, path);
+	};
+	pool.run(bands, band);
 }
 
 } // namespace
 
 void
 renderFrame(const uint8_t* src, size_t srcPixels, uint8_t* dst, size_t dstPixels,
-	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount)
+	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount, FramePath path)
 {
-	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount);
+	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 void
 renderFrame(const uint16_t* src, size_t srcPixels, uint16_t* dst, size_t dstPixels,
-	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount)
+	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount, FramePath path)
 {
-	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount);
+	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 void
 renderFrame(const uint32_t* src, size_t srcPixels, uint32_t* dst, size_t dstPixels,
-	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount)
+	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount, FramePath path)
 {
-	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount);
+	renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+}
+
+void
+renderFrame(WorkerPool& pool, int bands, const uint8_t* src, size_t srcPixels, uint8_t* dst,
+	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
+	FramePath path)
+{
+	renderBands(
+		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+}
+
+void
+renderFrame(WorkerPool& pool, int bands, const uint16_t* src, size_t srcPixels, uint16_t* dst,
+	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
+	FramePath path)
+{
+	renderBands(
+		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+}
+
+void
+renderFrame(WorkerPool& pool, int bands, const uint32_t* src, size_t srcPixels, uint32_t* dst,
+	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
+	FramePath path)
+{
+	renderBands(
+		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 } // namespace tunnel

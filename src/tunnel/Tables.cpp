@@ -3,6 +3,7 @@
 #include "PixelTerms.h"
 #include "QuadrantRow.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tunnel {
@@ -59,7 +60,7 @@ settleUncertain(const std::vector<int32_t>& angleTerm, int32_t i, Geometry g, in
 } // namespace
 
 bool
-makeTables(Geometry g, int32_t* angle, int32_t* depth)
+makeTableRows(Geometry g, int32_t* angle, int32_t* depth, int32_t firstY, int32_t endY)
 {
 	if (!fits(g))
 		return false;
@@ -69,11 +70,13 @@ makeTables(Geometry g, int32_t* angle, int32_t* depth)
 		return false;
 
 	const int32_t cy = centreRow(g);
+	firstY = std::max(firstY, 0);
+	endY = std::min(endY, quadrantRows(g));
 	// Every column's |x| is at most cx and every row's |y| at most cy.
 	const int32_t quadrantWidth = centreColumn(g) + 1;
 	std::vector<int32_t> angleTerm(quadrantWidth);
 	std::vector<int32_t> depthTerm(quadrantWidth);
-	for (int32_t Y = 0; Y <= cy; Y++) {
+	for (int32_t Y = firstY; Y < endY; Y++) {
 		computeQuadrantRow(Y, quadrantWidth, g, angleTerm.data(), depthTerm.data());
 		const int32_t below = cy + Y;
 		const int32_t above = cy - Y;
@@ -87,6 +90,12 @@ makeTables(Geometry g, int32_t* angle, int32_t* depth)
 		}
 	}
 	return true;
+}
+
+bool
+makeTables(Geometry g, int32_t* angle, int32_t* depth)
+{
+	return makeTableRows(g, angle, depth, 0, quadrantRows(g));
 }
 
 } // namespace tunnel

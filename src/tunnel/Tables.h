@@ -12,6 +12,17 @@ namespace tunnel {
 // table is null although the geometry has pixels; writes nothing when either size is 0.
 bool makeTables(Geometry g, int32_t* angle, int32_t* depth);
 
+// The tables are made from quadrant rows Y = 0 ... cy: row Y gives table rows cy + Y and cy - Y.
+inline int32_t
+quadrantRows(Geometry g)
+{
+	return centreRow(g) + 1;
+}
+
+// makeTables for the table rows of quadrant rows [firstY, endY) only, which bands of a start
+// may fill at once; the same checks and the same entries.
+bool makeTableRows(Geometry g, int32_t* angle, int32_t* depth, int32_t firstY, int32_t endY);
+
 } // namespace tunnel
 
 #endif

@@ -43,7 +43,8 @@ TEST_P(SaverFullStart, PreparesTheRun)
 	EXPECT_EQ(inspect.screenBitmap()->BytesPerRow(), start.bytesPerRow);
 	EXPECT_EQ(inspect.frameBitmap()->Bounds(), BRect(0, 0, start.width - 1, start.height - 1));
 	EXPECT_NE(inspect.angleMap(), nullptr);
-	EXPECT_NE(inspect.depthMap(), nullptr);
+	// The depth table serves only the fold, and goes with it.
+	EXPECT_EQ(inspect.depthMap(), nullptr);
 	EXPECT_EQ(saver.TickSize(), 10000);
 	EXPECT_FALSE(inspect.preview());
 

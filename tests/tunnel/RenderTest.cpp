@@ -34,13 +34,22 @@ struct Frame {
 	size_t dstPixels = 0;
 };
 
+// Each test runs for every pixel size on both frame loops: the vector one where the processor
+// has it, and the plain one, which is all that other processors run.
+template <typename P, FramePath kPath>
+struct PathCase {
+	using Pixel = P;
+	static constexpr FramePath path = kPath;
+};
+
 // Renders the frame once per pixel-sized slice of a 32-bit source index, the source numbering
 // its pixels, and joins the slices: per destination pixel the source index it shows, or
 // kUntouched where the frame left it alone (it kept both of two different fillings).
-template <typename Pixel>
+template <typename Case>
 std::vector<int64_t>
 shownSources(const Frame& frame)
 {
+	using Pixel = typename Case::Pixel;
 	constexpr int kBits = 8 * sizeof(Pixel);
 	std::vector<int64_t> shown(frame.dstPixels, 0);
 	for (int shift = 0; shift < 32; shift += kBits) {
@@ -50,7 +59,7 @@ shownSources(const Frame& frame)
 		for (const Pixel filling : {Pixel(0), Pixel(~Pixel(0))}) {
 			std::vector<Pixel> dst(frame.dstPixels, filling);
 			renderFrame(src.data(), src.size(), dst.data(), dst.size(), frame.index.data(),
-				frame.index.size(), frame.offset, frame.pixelCount);
+				frame.index.size(), frame.offset, frame.pixelCount, Case::path);
 			for (size_t k = 0; k < dst.size(); k++) {
 				if (filling == Pixel(0))
 					shown[k] |= int64_t(dst[k]) << shift;
@@ -73,11 +82,14 @@ wholeFrame(std::vector<int32_t> index, uint32_t offset)
 	return {std::move(index), offset, count, count, count};
 }
 
-template <typename Pixel>
+template <typename Case>
 class tunnelRender : public ::testing::Test {
 };
-using PixelTypes = ::testing::Types<uint8_t, uint16_t, uint32_t>;
-TYPED_TEST_SUITE(tunnelRender, PixelTypes);
+using Cases = ::testing::Types<PathCase<uint8_t, FramePath::Fastest>,
+	PathCase<uint16_t, FramePath::Fastest>, PathCase<uint32_t, FramePath::Fastest>,
+	PathCase<uint8_t, FramePath::Scalar>, PathCase<uint16_t, FramePath::Scalar>,
+	PathCase<uint32_t, FramePath::Scalar>>;
+TYPED_TEST_SUITE(tunnelRender, Cases);
 
 TYPED_TEST(tunnelRender, EightByFourFirstAndSecondFrame)
 {
@@ -202,12 +214,13 @@ TYPED_TEST(tunnelRender, NothingToRenderTouchesNothing)
 		const std::vector<int64_t> shown = shownSources<TypeParam>({index, 0, pixelCount, kN, kN});
 		EXPECT_EQ(shown, std::vector<int64_t>(kN, kUntouched)) << "pixel count " << pixelCount;
 	}
-	renderFrame(static_cast<const TypeParam*>(nullptr), 0, static_cast<TypeParam*>(nullptr), 0,
-		nullptr, 0, 0, kN);
-	std::vector<TypeParam> dst(kN, TypeParam(9));
-	renderFrame(static_cast<const TypeParam*>(nullptr), 0, dst.data(), dst.size(), index.data(),
-		index.size(), 0, kN);
-	EXPECT_EQ(dst, std::vector<TypeParam>(kN, TypeParam(9)));
+	using Pixel = typename TypeParam::Pixel;
+	renderFrame(static_cast<const Pixel*>(nullptr), 0, static_cast<Pixel*>(nullptr), 0, nullptr, 0,
+		0, kN, TypeParam::path);
+	std::vector<Pixel> dst(kN, Pixel(9));
+	renderFrame(static_cast<const Pixel*>(nullptr), 0, dst.data(), dst.size(), index.data(),
+		index.size(), 0, kN, TypeParam::path);
+	EXPECT_EQ(dst, std::vector<Pixel>(kN, Pixel(9)));
 }
 
 } // namespace

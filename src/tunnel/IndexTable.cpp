@@ -1,0 +1,54 @@
+#include "IndexTable.h"
+
+#include "Bands.h"
+#include "Fold.h"
+#include "Tables.h"
+#include "WorkerPool.h"
+
+#include <algorithm>
+
+namespace tunnel {
+
+namespace {
+
+// Quadrant rows made and folded at a time: their two tables' rows stay in the core's cache
+// between the making and the folding.
+constexpr int32_t kQuadrantRowsAtOnce = 4;
+
+// Folds the table rows of quadrant rows [firstY, endY): cy + Y below, cy - Y above.
+void
+foldQuadrantRows(Geometry g, int32_t* index, const int32_t* depth, int32_t firstY, int32_t endY)
+{
+	const int32_t cy = centreRow(g);
+	foldTableRows(g, index, depth, cy + firstY, cy + endY);
+	// Row cy belongs to Y = 0 and is folded once, as a row below.
+	foldTableRows(g, index, depth, cy - endY + 1, cy - std::max(firstY, 1) + 1);
+}
+
+} // namespace
+
+bool
+makeIndexTable(WorkerPool& pool, int bands, Geometry g, int32_t* index, int32_t* depth)
+{
+	if (!fits(g))
+		return false;
+	if (pixelCount(g) == 0)
+		return true;
+	if (index == nullptr || depth == nullptr)
+		return false;
+
+	bands = std::clamp(bands, 1, pool.threads());
+	const int32_t rows = quadrantRows(g);
+	auto band = [&](int b) {
+		const Band mine = bandOf(size_t(rows), bands, b);
+		for (int32_t Y = int32_t(mine.begin); Y < int32_t(mine.end); Y += kQuadrantRowsAtOnce) {
+			const int32_t endY = std::min(Y + kQuadrantRowsAtOnce, int32_t(mine.end));
+			makeTableRows(g, index, depth, Y, endY);
+			foldQuadrantRows(g, index, depth, Y, endY);
+		}
+	};
+	pool.run(bands, band);
+	return true;
+}
+
+} // namespace tunnel

@@ -1,0 +1,20 @@
+#ifndef TUNNEL_INDEX_TABLE_H
+#define TUNNEL_INDEX_TABLE_H
+
+#include "Geometry.h"
+
+#include <cstdint>
+
+namespace tunnel {
+
+class WorkerPool;
+
+// The start of a run on `bands` threads of pool: makeTables, then foldTables, so that index[]
+// ends as the folded table and depth[] (pixelCount(g) entries) as scratch the caller may release.
+// Each band fills and folds its own rows, so a fresh allocation's pages are first touched by the
+// thread that fills them. The same results and checks as makeTables: false when it is false.
+bool makeIndexTable(WorkerPool& pool, int bands, Geometry g, int32_t* index, int32_t* depth);
+
+} // namespace tunnel
+
+#endif

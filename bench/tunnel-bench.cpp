@@ -1,12 +1,16 @@
-// Frame and table costs of the tunnel effect against straightforward readings of it.
+// Frame and table costs of the tunnel effect against straightforward readings of it, on one
+// thread and on several.
+#include "Bands.h"
 #include "Tunnel.h"
+#include "TunnelOracle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -41,6 +45,35 @@ numberedPixels(size_t count)
 	return pixels;
 }
 
+// The CPU time of every thread of the process, so that what the workers cost shows next to the
+// wall-clock time of a frame.
+double
+processSeconds()
+{
+	timespec now;
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+class ProcessTime {
+public:
+	explicit ProcessTime(benchmark::State& state) :
+		fState(state),
+		fStart(processSeconds())
+	{
+	}
+	~ProcessTime()
+	{
+		// Milliseconds per iteration, all threads together.
+		fState.counters["cpu_ms"] = benchmark::Counter(
+			(processSeconds() - fStart) * 1e3, benchmark::Counter::kAvgIterations);
+	}
+
+private:
+	benchmark::State& fState;
+	double fStart;
+};
+
 template <typename Pixel>
 void
 frame(benchmark::State& state, tunnel::Geometry g)
@@ -60,8 +93,32 @@ frame(benchmark::State& state, tunnel::Geometry g)
 	}
 }
 
-// The loop as it reads at first sight: a 64-bit index and remainder per pixel, both tables
-// advanced in place, the speed loaded atomically for every pixel.
+// The frame on a pool of range(3) threads, one band each.
+template <typename Pixel>
+void
+frameThreads(benchmark::State& state, tunnel::Geometry g)
+{
+	const int threads = int(state.range(3));
+	const uint32_t count = uint32_t(tunnel::pixelCount(g));
+	Tables tables(g);
+	tunnel::foldTables(g, tables.angle.data(), tables.depth.data());
+	const std::vector<Pixel> src = numberedPixels<Pixel>(count);
+	std::vector<Pixel> dst(count);
+	tunnel::Motion motion(g);
+	tunnel::WorkerPool pool(threads);
+	ProcessTime cpu(state);
+	for (auto _ : state) {
+		tunnel::renderFrame(pool, threads, src.data(), src.size(), dst.data(), dst.size(),
+			tables.angle.data(), count, motion.offset(), count);
+		motion.advance(kSpeed, kSpeed);
+		benchmark::DoNotOptimize(dst.data());
+		benchmark::ClobberMemory();
+	}
+}
+
+// The loop as it reads at first sight (the oracle's literal frame): a 64-bit index and
+// remainder per pixel, both tables advanced in place, the speed loaded atomically for every
+// pixel.
 template <typename Pixel>
 void
 frameReference(benchmark::State& state, tunnel::Geometry g)
@@ -71,21 +128,9 @@ frameReference(benchmark::State& state, tunnel::Geometry g)
 	const std::vector<Pixel> src = numberedPixels<Pixel>(size_t(count));
 	std::vector<Pixel> dst(static_cast<size_t>(count));
 	std::atomic<int32_t> speed{kSpeed};
-	const int32_t turnStep = kSpeed;
-	int32_t* angle = tables.angle.data();
-	int32_t* depth = tables.depth.data();
 	for (auto _ : state) {
-		for (int64_t k = 0; k < count; k++) {
-			int64_t source = int64_t(g.rowPixels) * depth[k] + angle[k];
-			source %= count;
-			if (source < 0)
-				source += count;
-			dst[k] = src[source];
-			// Unsigned sums: a benchmark run never wraps, and if it did it would not be UB.
-			angle[k] = int32_t(uint32_t(angle[k]) + uint32_t(turnStep));
-			depth[k]
-				= int32_t(uint32_t(depth[k]) + uint32_t(speed.load(std::memory_order_relaxed)));
-		}
+		tunnel::test::literalFrame(
+			g, src.data(), dst.data(), tables.angle.data(), tables.depth.data(), kSpeed, speed);
 		benchmark::DoNotOptimize(dst.data());
 		benchmark::ClobberMemory();
 	}
@@ -130,6 +175,10 @@ struct FrameCase {
 	static void run(benchmark::State& state, tunnel::Geometry g) { frame<Pixel>(state, g); }
 };
 template <typename Pixel>
+struct FrameThreadsCase {
+	static void run(benchmark::State& state, tunnel::Geometry g) { frameThreads<Pixel>(state, g); }
+};
+template <typename Pixel>
 struct FrameReferenceCase {
 	static void run(benchmark::State& state, tunnel::Geometry g)
 	{
@@ -148,6 +197,12 @@ BM_Frame(benchmark::State& state)
 }
 
 void
+BM_FrameThreads(benchmark::State& state)
+{
+	byPixelSize<FrameThreadsCase>(state);
+}
+
+void
 BM_FrameReference(benchmark::State& state)
 {
 	byPixelSize<FrameReferenceCase>(state);
@@ -157,6 +212,35 @@ void
 BM_FrameProbe(benchmark::State& state)
 {
 	byPixelSize<FrameProbeCase>(state);
+}
+
+// What a 32-bit frame must stream on range(2) threads, each its band: the index table read and
+// the frame written in order, without the gather from the screen copy. The memory's limit for
+// that many cores.
+void
+BM_ProbeThreads(benchmark::State& state)
+{
+	const tunnel::Geometry g = geometryOf(state, 0);
+	const int threads = int(state.range(2));
+	const size_t count = size_t(tunnel::pixelCount(g));
+	Tables tables(g);
+	std::vector<uint32_t> dst(count);
+	tunnel::WorkerPool pool(threads);
+	const int32_t* index = tables.angle.data();
+	uint32_t* out = dst.data();
+	uint32_t salt = 0;
+	auto band = [&](int b) {
+		const tunnel::Band mine = tunnel::bandOf(count, threads, b, 64);
+		for (size_t k = mine.begin; k < mine.end; k++)
+			out[k] = uint32_t(index[k]) ^ salt;
+	};
+	ProcessTime cpu(state);
+	for (auto _ : state) {
+		pool.run(threads, band);
+		salt++;
+		benchmark::DoNotOptimize(dst.data());
+		benchmark::ClobberMemory();
+	}
 }
 
 void
@@ -173,34 +257,42 @@ BM_Tables(benchmark::State& state)
 	}
 }
 
-// The tables pixel by pixel, one atan2 and one square root each.
+// The tables pixel by pixel, one atan2 and one square root each (the oracle's literal tables).
 void
 BM_TablesReference(benchmark::State& state)
 {
 	const tunnel::Geometry g = geometryOf(state, 0);
-	const int32_t R = g.rowPixels;
-	const int32_t H = g.height;
 	std::vector<int32_t> angleTable(size_t(tunnel::pixelCount(g)));
 	std::vector<int32_t> depthTable(angleTable.size());
 	for (auto _ : state) {
-		for (int32_t i = 0; i < H; i++) {
-			for (int32_t j = 0; j < R; j++) {
-				const int32_t x = j - (R >> 1);
-				const int32_t y = i - (H >> 1);
-				const double angle = (x == 0 && y == 0) ? 1.0 : std::atan2(double(y), double(x));
-				double distance = std::sqrt(double(x * x + y * y));
-				if (distance == 0.0)
-					distance = 1.0;
-				double depth = H / distance * 16.0;
-				if (depth > R)
-					depth = depth / 5.0;
-				const size_t k = size_t(i) * size_t(R) + size_t(j);
-				depthTable[k] = (H >> 1) + int32_t(depth);
-				angleTable[k] = (R >> 1) + int32_t(angle / 3.141592653589793 * R);
-			}
-		}
+		tunnel::test::fillLiteralTables(g, angleTable.data(), depthTable.data());
 		benchmark::DoNotOptimize(angleTable.data());
 		benchmark::DoNotOptimize(depthTable.data());
+		benchmark::ClobberMemory();
+	}
+}
+
+// A run's start on range(2) threads as the saver makes it: both tables and the frame newly
+// allocated (their pages first touched by the bands that fill them), the tables made and
+// folded, the depth table released, and the first 32-bit frame rendered.
+void
+BM_Start(benchmark::State& state)
+{
+	const tunnel::Geometry g = geometryOf(state, 0);
+	const int threads = int(state.range(2));
+	const size_t count = size_t(tunnel::pixelCount(g));
+	const std::vector<uint32_t> src = numberedPixels<uint32_t>(count);
+	tunnel::WorkerPool pool(threads);
+	ProcessTime cpu(state);
+	for (auto _ : state) {
+		std::unique_ptr<int32_t[]> index(new int32_t[count]);
+		std::unique_ptr<int32_t[]> depth(new int32_t[count]);
+		std::unique_ptr<uint32_t[]> dst(new uint32_t[count]);
+		tunnel::makeIndexTable(pool, threads, g, index.get(), depth.get());
+		depth.reset();
+		tunnel::renderFrame(pool, threads, src.data(), count, dst.get(), count, index.get(), count,
+			0, uint32_t(count));
+		benchmark::DoNotOptimize(dst.get());
 		benchmark::ClobberMemory();
 	}
 }
@@ -219,7 +311,21 @@ BM_ViewCopy(benchmark::State& state)
 	}
 }
 
-constexpr int64_t kScreens[][2] = {{640, 480}, {1920, 1080}, {3840, 2160}};
+constexpr int64_t kScreens[][2] = {{640, 480}, {1920, 1080}, {3840, 2160}, {7680, 4320}};
+constexpr int64_t kLargeScreens[][2] = {{1920, 1080}, {3840, 2160}, {7680, 4320}};
+
+// 1, 2, 4 and 8 threads, and every core this process may use.
+std::vector<int64_t>
+threadCounts()
+{
+	std::vector<int64_t> counts;
+	for (const int64_t threads : {1, 2, 4, 8}) {
+		if (threads < tunnel::usableCores())
+			counts.push_back(threads);
+	}
+	counts.push_back(tunnel::usableCores());
+	return counts;
+}
 
 void
 framesBySize(benchmark::internal::Benchmark* b)
@@ -227,6 +333,26 @@ framesBySize(benchmark::internal::Benchmark* b)
 	for (const int64_t bits : {8, 16, 32}) {
 		for (const auto& screen : kScreens)
 			b->Args({bits, screen[0], screen[1]});
+	}
+}
+
+void
+framesByThreads(benchmark::internal::Benchmark* b)
+{
+	for (const int64_t bits : {8, 16, 32}) {
+		for (const auto& screen : kLargeScreens) {
+			for (const int64_t threads : threadCounts())
+				b->Args({bits, screen[0], screen[1], threads});
+		}
+	}
+}
+
+void
+screensByThreads(benchmark::internal::Benchmark* b)
+{
+	for (const auto& screen : kLargeScreens) {
+		for (const int64_t threads : threadCounts())
+			b->Args({screen[0], screen[1], threads});
 	}
 }
 
@@ -242,8 +368,23 @@ tablesBySize(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Frame)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameReference)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameProbe)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameThreads)
+	->Apply(framesByThreads)
+	->UseRealTime()
+	->MeasureProcessCPUTime()
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProbeThreads)
+	->Apply(screensByThreads)
+	->UseRealTime()
+	->MeasureProcessCPUTime()
+	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tables)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablesReference)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start)
+	->Apply(screensByThreads)
+	->UseRealTime()
+	->MeasureProcessCPUTime()
+	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewCopy)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -43,6 +43,22 @@ processThreadsSettledAt(int expected)
 	return threads;
 }
 
+// The count once no thread has come or gone for 20 ms.
+inline int
+settledProcessThreads()
+{
+	int threads = processThreads();
+	for (int still = 0; still < 20; still++) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		const int now = processThreads();
+		if (now != threads) {
+			threads = now;
+			still = 0;
+		}
+	}
+	return threads;
+}
+
 } // namespace hardening
 
 #endif

@@ -102,9 +102,13 @@ TEST(SaverRunThreads, WorkersLastFromTheStartToAStopOnAnyThread)
 	const int threads = std::min(4, tunnel::usableCores());
 	hardening::PinnedThreads pinned(threads);
 	hardening::SaverStage stage(64, 48, B_RGB32);
-	const int before = hardening::processThreads();
 	auto saver = std::make_unique<Kiv_SS>(nullptr, image);
 	ASSERT_TRUE(stage.Window()->Lock());
+	// A first run brings up whatever threads a runtime starts with the first of the process's
+	// own (ThreadSanitizer's), so that only the workers come and go afterwards.
+	ASSERT_EQ(saver->StartSaver(stage.View(), false), B_OK);
+	saver->StopSaver();
+	const int before = hardening::settledProcessThreads();
 
 	ASSERT_EQ(saver->StartSaver(stage.View(), false), B_OK);
 	EXPECT_EQ(hardening::processThreads(), before + threads - 1);

@@ -24,7 +24,10 @@ TEST(StartFailureThreads, NoFailedStartLeavesAWorkerBehind)
 	hardening::SaverStage stage(96, 64, B_RGB32);
 	Kiv_SS saver(nullptr, 1);
 	ASSERT_TRUE(stage.Window()->Lock());
-	const int before = hardening::processThreads();
+	// The first run also brings up what a runtime starts with the process's first thread.
+	ASSERT_EQ(saver.StartSaver(stage.View(), false), B_OK);
+	saver.StopSaver();
+	const int before = hardening::settledProcessThreads();
 	ASSERT_EQ(saver.StartSaver(stage.View(), false), B_OK);
 	EXPECT_EQ(hardening::processThreads(), before + threads - 1);
 	saver.StopSaver();

@@ -1,6 +1,8 @@
 #include "ThreadPlan.h"
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -45,10 +47,12 @@ pinnedThreads()
 int
 usableCores()
 {
+#if defined(__linux__)
 	cpu_set_t mask;
 	CPU_ZERO(&mask);
 	if (sched_getaffinity(0, sizeof(mask), &mask) == 0 && CPU_COUNT(&mask) > 0)
 		return CPU_COUNT(&mask);
+#endif
 	return std::max(1, int(std::thread::hardware_concurrency()));
 }
 

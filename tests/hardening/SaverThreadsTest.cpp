@@ -38,12 +38,11 @@ drawnFrames(int threads, int32 width, int32 height, color_space space)
 	EXPECT_EQ(saver.StartSaver(stage.View(), false), B_OK);
 	for (int frame = 0; frame < kFrames; frame++) {
 		saver.Draw(stage.View(), frame);
-		const host::Canvas& canvas = host::canvasOf(stage.Window());
+		const host::PixelBuffer& canvas = host::canvasOf(stage.Window());
 		std::vector<uint32> pixels;
 		for (int32 y = 0; y < height; y++) {
-			const uint32* row = reinterpret_cast<const uint32*>(
-				reinterpret_cast<const uint8*>(canvas.pixels) + size_t(y) * canvas.bytesPerRow);
-			pixels.insert(pixels.end(), row, row + width);
+			for (int32 x = 0; x < width; x++)
+				pixels.push_back(canvas.Pixel32(x, y));
 		}
 		frames.push_back(pixels);
 	}

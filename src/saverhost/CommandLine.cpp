@@ -198,7 +198,7 @@ const std::array<OptionSpec, 18> kOptions = {{
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
 		"Print nothing but errors and warnings: no progress bar, no report", CLI::Validator()},
 	{"--screen", "FILE", &Options::screen, kRun | kPreview,
-		"A PNG or JPEG picture to show on the screen that the saver copies (default: a "
+		"A PNG, JPEG, GIF or WebP picture to show on the screen that the saver copies (default: a "
 		"built-in desktop)",
 		CLI::Validator()},
 	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig, "Size of the view in pixels",

@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include "Failure.h"
+#include "PictureReaders.h"
 
 #include <array>
 #include <cerrno>
@@ -35,14 +36,18 @@ openFile(const std::filesystem::path& path, const char* mode, const char* doing)
 	return file;
 }
 
+} // namespace
+
 void
-checkSize(const std::filesystem::path& path, uint64_t width, uint64_t height)
+checkPictureSize(const std::filesystem::path& path, uint64_t width, uint64_t height)
 {
 	if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
 		throw Failure(path.string() + ": a picture of " + std::to_string(width) + "x"
 			+ std::to_string(height) + " pixels is not usable as a screen (1 to "
 			+ std::to_string(kMaxSide) + " pixels a side)");
 }
+
+namespace {
 
 Picture
 readPng(const std::filesystem::path& path, FILE* file)
@@ -53,7 +58,7 @@ readPng(const std::filesystem::path& path, FILE* file)
 	if (!png_image_begin_read_from_stdio(&image, file))
 		throw Failure(path.string() + ": not a readable PNG picture: " + image.message);
 	try {
-		checkSize(path, image.width, image.height);
+		checkPictureSize(path, image.width, image.height);
 	} catch (...) {
 		png_image_free(&image);
 		throw;
@@ -152,7 +157,7 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 		throw Failure(path.string() + ": not a readable JPEG picture: " + errors.message);
 	if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
 		throw Failure(path.string() + ": CMYK JPEG pictures are not supported; save it as RGB");
-	checkSize(path, info.image_width, info.image_height);
+	checkPictureSize(path, info.image_width, info.image_height);
 	Picture picture(int32_t(info.image_width), int32_t(info.image_height));
 	if (!decodeJpeg(&info, &errors, picture.Row(0), size_t(picture.Width())) || errors.cutShort)
 		throw Failure(path.string() + ": damaged JPEG picture: " + errors.message);
@@ -237,7 +242,11 @@ readPicture(const std::filesystem::path& path)
 		return readPng(path, file.get());
 	if (got >= 3 && magic[0] == 0xff && magic[1] == 0xd8 && magic[2] == 0xff)
 		return readJpeg(path, file.get());
-	throw Failure(path.string() + ": not a PNG or JPEG picture");
+	if (got >= 6 && std::memcmp(magic.data(), "GIF8", 4) == 0)
+		return readGif(path, file.get());
+	if (got >= 4 && std::memcmp(magic.data(), "RIFF", 4) == 0)
+		return readWebP(path, file.get());
+	throw Failure(path.string() + ": not a PNG, JPEG, GIF or WebP picture");
 }
 
 std::vector<char>

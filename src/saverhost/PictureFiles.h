@@ -10,8 +10,8 @@
 
 namespace saverhost {
 
-// Reads a PNG or JPEG file (told apart by its first bytes) into B_RGB32; transparent pixels are
-// composed over black. Throws Failure naming the file when it cannot be read or decoded.
+// Reads a PNG, JPEG, GIF (its first frame) or WebP (the first frame of an animation) file, told
+// apart by its first bytes, into B_RGB32; transparent pixels are composed over black. Throws Failure naming the file when it cannot be read or decoded.
 Picture readPicture(const std::filesystem::path& path);
 
 // The frame as an 8-bit RGB PNG with exactly its pixels.

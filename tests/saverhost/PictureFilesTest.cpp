@@ -84,6 +84,58 @@ TEST(PictureFilesTest, JpegColoursAndGreysArrive)
 	EXPECT_TRUE(near(grey.At(5, 5), rgb32(0x80, 0x80, 0x80))) << std::hex << grey.At(5, 5);
 }
 
+// GIF: the first frame, interlaced or not, on its logical screen; its transparent index (0, grey
+// in the palette) is black.
+TEST(PictureFilesTest, GifGivesItsFirstFrameInItsPaletteColours)
+{
+	TempFolder folder;
+	const std::vector<uint32_t> palette = {0x808080, 0xff0000, 0x00ff00, 0x0000ff, 0xffffff};
+	// 4 x 9, so that every pass of an interlaced GIF has rows.
+	std::vector<uint8_t> first(4 * 9);
+	for (size_t i = 0; i < first.size(); i++)
+		first[i] = uint8_t(1 + (i * 7 / 3) % 4);
+	first[5] = 0;
+	const std::vector<uint8_t> second(4 * 9, 4);
+	for (bool interlaced : {false, true}) {
+		SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+		const auto file = folder / (interlaced ? "interlaced.gif" : "plain.gif");
+		writeGif(file, 4, 9, palette, {first, second}, interlaced, 0);
+		const Picture picture = readPicture(file);
+		ASSERT_EQ(picture.Width(), 4);
+		ASSERT_EQ(picture.Height(), 9);
+		for (int32_t y = 0; y < 9; y++)
+			for (int32_t x = 0; x < 4; x++) {
+				const uint8_t index = first[size_t(y * 4 + x)];
+				const uint32_t colour = index == 0 ? 0 : palette[index];
+				EXPECT_EQ(picture.At(x, y),
+					rgb32(uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)))
+					<< x << "," << y;
+			}
+	}
+}
+
+// WebP: lossless pixels exactly, alpha composed over black, an animation's first frame.
+TEST(PictureFilesTest, WebPGivesItsPixelsOrItsFirstFrame)
+{
+	TempFolder folder;
+	const std::vector<uint32_t> first
+		= {0xff102030u, 0xff405060u, 0x80ff0000u, 0x00ffffffu, 0xff000000u, 0xffffffffu};
+	const std::vector<uint32_t> second(6, 0xff00ff00u);
+	writeWebP(folder / "still.webp", 3, 2, {first});
+	writeWebP(folder / "animation.webp", 3, 2, {first, second});
+	for (const char* name : {"still.webp", "animation.webp"}) {
+		SCOPED_TRACE(name);
+		const Picture picture = readPicture(folder / name);
+		ASSERT_EQ(picture.Width(), 3);
+		ASSERT_EQ(picture.Height(), 2);
+		EXPECT_EQ(picture.At(0, 0), rgb32(0x10, 0x20, 0x30));
+		EXPECT_EQ(picture.At(1, 0), rgb32(0x40, 0x50, 0x60));
+		EXPECT_EQ(picture.At(2, 0), rgb32(0x80, 0, 0));
+		EXPECT_EQ(picture.At(0, 1), rgb32(0, 0, 0));
+		EXPECT_EQ(picture.At(2, 1), rgb32(0xff, 0xff, 0xff));
+	}
+}
+
 // What a person sees when the picture is not usable: the file's name and the reason.
 TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 {
@@ -104,14 +156,25 @@ TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 	writeBytes(folder / "cut-short.jpg",
 		std::vector<char>(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 3 * 2)));
 
+	writeGif(folder / "whole.gif", 8, 8, {0, 0xffffff}, {std::vector<uint8_t>(64, 1)});
+	const std::vector<char> gif = readBytes(folder / "whole.gif");
+	writeBytes(folder / "cut.gif", std::vector<char>(gif.begin(), gif.end() - 12));
+	writeWebP(folder / "whole.webp", 8, 8, {std::vector<uint32_t>(64, 0xff123456u)});
+	const std::vector<char> webp = readBytes(folder / "whole.webp");
+	writeBytes(folder / "cut.webp", std::vector<char>(webp.begin(), webp.begin() + 30));
+	writeBytes(folder / "sound.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+
 	const struct {
 		const char* file;
 		const char* reason;
 	} cases[] = {
 		{"missing.png", "No such file"},
 		{"cut.png", "PNG"},
-		{"text.png", "not a PNG or JPEG picture"},
-		{"empty.jpg", "not a PNG or JPEG picture"},
+		{"text.png", "not a PNG, JPEG, GIF or WebP picture"},
+		{"empty.jpg", "not a PNG, JPEG, GIF or WebP picture"},
+		{"cut.gif", "damaged GIF picture"},
+		{"cut.webp", "WebP picture"},
+		{"sound.wav", "not a readable WebP picture"},
 		{"cut.jpg", "JPEG"},
 		{"cut-short.jpg", "damaged JPEG picture"},
 	};

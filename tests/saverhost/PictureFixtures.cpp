@@ -4,7 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <gif_lib.h>
 #include <jpeglib.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 #include <png.h>
 
 void
@@ -68,4 +71,89 @@ writeJpeg(const std::filesystem::path& path, int width, int height,
 	jpeg_finish_compress(&info);
 	jpeg_destroy_compress(&info);
 	std::fclose(file);
+}
+
+void
+writeGif(const std::filesystem::path& path, int width, int height,
+	const std::vector<uint32_t>& palette, const std::vector<std::vector<uint8_t>>& frames,
+	bool interlaced, int transparent)
+{
+	int error = 0;
+	GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+	if (gif == nullptr)
+		throw std::runtime_error("cannot write " + path.string());
+	std::vector<GifColorType> colours(256);
+	for (size_t i = 0; i < palette.size(); i++)
+		colours[i] = {
+			GifByteType(palette[i] >> 16), GifByteType(palette[i] >> 8), GifByteType(palette[i])};
+	ColorMapObject* map = GifMakeMapObject(256, colours.data());
+	EGifSetGifVersion(gif, true);
+	bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+	for (const std::vector<uint8_t>& frame : frames) {
+		if (transparent >= 0) {
+			GraphicsControlBlock control = {0, false, 0, transparent};
+			GifByteType extension[4];
+			EGifGCBToExtension(&control, extension);
+			ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+		}
+		ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr) == GIF_OK;
+		std::vector<int> rows;
+		if (interlaced) {
+			for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+				for (int y = start; y < height; y += step)
+					rows.push_back(y);
+		} else {
+			for (int y = 0; y < height; y++)
+				rows.push_back(y);
+		}
+		for (int y : rows)
+			ok = ok
+				&& EGifPutLine(
+					   gif, const_cast<GifPixelType*>(frame.data()) + size_t(y) * width, width)
+					== GIF_OK;
+	}
+	GifFreeMapObject(map);
+	ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+	if (!ok)
+		throw std::runtime_error("cannot write " + path.string());
+}
+
+void
+writeWebP(const std::filesystem::path& path, int width, int height,
+	const std::vector<std::vector<uint32_t>>& frames)
+{
+	WebPAnimEncoderOptions options;
+	WebPAnimEncoderOptionsInit(&options);
+	WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+	WebPConfig config;
+	WebPConfigInit(&config);
+	config.lossless = 1;
+	int timestamp = 0;
+	for (const std::vector<uint32_t>& frame : frames) {
+		WebPPicture picture;
+		WebPPictureInit(&picture);
+		picture.use_argb = 1;
+		picture.width = width;
+		picture.height = height;
+		WebPPictureAlloc(&picture);
+		for (int y = 0; y < height; y++)
+			for (int x = 0; x < width; x++)
+				picture.argb[y * picture.argb_stride + x] = frame[size_t(y * width + x)];
+		WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
+		WebPPictureFree(&picture);
+		timestamp += 100;
+	}
+	WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+	WebPData data;
+	WebPDataInit(&data);
+	const bool ok = WebPAnimEncoderAssemble(encoder, &data) != 0;
+	WebPAnimEncoderDelete(encoder);
+	FILE* file = std::fopen(path.c_str(), "wb");
+	const bool written
+		= ok && file != nullptr && std::fwrite(data.bytes, 1, data.size, file) == data.size;
+	if (file != nullptr)
+		std::fclose(file);
+	WebPDataClear(&data);
+	if (!written)
+		throw std::runtime_error("cannot write " + path.string());
 }

@@ -14,4 +14,13 @@ void writeRgbaPng(
 void writeJpeg(const std::filesystem::path& path, int width, int height,
 	const std::vector<uint32_t>& rgb, bool gray = false);
 
+// A GIF of one palette index per pixel, the palette as 0x00RRGGBB; more frames follow the first
+// when given, and transparent names the transparent index (-1: none).
+void writeGif(const std::filesystem::path& path, int width, int height,
+	const std::vector<uint32_t>& palette, const std::vector<std::vector<uint8_t>>& frames,
+	bool interlaced = false, int transparent = -1);
+// A lossless WebP of 0xAARRGGBB pixels; with several frames an animation.
+void writeWebP(const std::filesystem::path& path, int width, int height,
+	const std::vector<std::vector<uint32_t>>& frames);
+
 #endif

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "OptionFile.h"
 #include "OutputTarget.h"
+#include "Suggestion.h"
 
 #include <CLI/CLI.hpp>
 
@@ -190,6 +191,20 @@ const CLI::Validator kWebPName(
 	},
 	"FILE.webp");
 
+const CLI::Validator kPngName(
+	[](std::string& text) -> std::string {
+		const std::filesystem::path path(text);
+		if (namesStream(path))
+			return "";
+		std::string extension = path.extension().string();
+		for (char& c : extension)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		if (extension != ".png")
+			return "the picture is written as PNG; give a name ending in .png";
+		return "";
+	},
+	"FILE.png");
+
 const std::array<OptionSpec, 18> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal,
 		"The screen-saver add-on image to load (default: the add-on the build names, in "
@@ -219,9 +234,10 @@ const std::array<OptionSpec, 18> kOptions = {{
 		"the settings the add-on keeps (repeatable)",
 		kSettingCheck},
 	{"--out", "FILE", &Options::out, kRun,
-		"Write the run as an animated WebP that a web browser plays", kWebPName},
-	{"--out", "FILE", &Options::out, kPreview | kConfig, "Write the picture as a PNG file",
-		CLI::Validator()},
+		"Write the run as an animated WebP that a web browser plays, or to standard output for -",
+		kWebPName},
+	{"--out", "FILE", &Options::out, kPreview | kConfig,
+		"Write the picture as a PNG file, or to standard output for -", kPngName},
 	{"--frames-dir", "DIR", &Options::framesDir, kRun,
 		"Write every frame as DIR/frame-00000.png and on, with exactly the pixels drawn",
 		CLI::Validator()},
@@ -464,23 +480,131 @@ addOption(CLI::App& app, const OptionSpec& row, Options& options)
 		option->check(kFileNamed);
 }
 
-// The first word that is neither an option nor an option's value, when it names no command.
-std::string
-unknownCommand(const std::vector<std::string>& args)
+// The commands that take an option of this name (kGlobal for the program's own), and whether it
+// takes a value; 0 for no option of the host.
+unsigned
+commandsTaking(const std::string& name, bool* takesValue)
 {
-	for (size_t i = 1; i < args.size(); i++) {
-		if (args[i] == "--add-on") {
-			i++;
-			continue;
+	unsigned commands = 0;
+	for (const OptionSpec& row : kOptions) {
+		const std::string flags = row.flag;
+		for (size_t start = 0; start <= flags.size();) {
+			const size_t comma = std::min(flags.find(',', start), flags.size());
+			std::string flag = flags.substr(start, comma - start);
+			flag.erase(0, flag.find_first_not_of('-'));
+			if (flag == name) {
+				commands |= row.commands;
+				*takesValue = row.valueName != nullptr;
+			}
+			start = comma + 1;
 		}
-		if (args[i].empty() || args[i][0] == '-')
-			continue;
-		for (const CommandSpec& command : kCommands)
-			if (args[i] == command.name)
-				return "";
-		return args[i];
 	}
-	return "";
+	return commands;
+}
+
+std::vector<std::string>
+optionNamesFor(unsigned commands)
+{
+	std::vector<std::string> names;
+	for (const OptionSpec& row : kOptions) {
+		if (!(row.commands & commands))
+			continue;
+		const std::string flags = row.flag;
+		for (size_t start = 0; start <= flags.size();) {
+			const size_t comma = std::min(flags.find(',', start), flags.size());
+			const std::string flag = flags.substr(start, comma - start);
+			if (flag.rfind("--", 0) == 0)
+				names.push_back(flag.substr(2));
+			start = comma + 1;
+		}
+	}
+	return names;
+}
+
+std::string
+commandList(unsigned commands)
+{
+	std::vector<std::string> names;
+	for (const CommandSpec& command : kCommands)
+		if (commands & (1u << unsigned(command.command)))
+			names.push_back(command.name);
+	std::string list;
+	for (size_t i = 0; i < names.size(); i++)
+		list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+	return list;
+}
+
+// The option a message of the option library is about: the word before its first colon.
+std::string
+optionOf(const std::string& message)
+{
+	const size_t colon = message.find(':');
+	return colon == std::string::npos || message.rfind("-", 0) != 0 ? "an option"
+																	: message.substr(0, colon);
+}
+
+// What went wrong in the person's words: the first word on the line that no command or option
+// takes, with the name that was likely meant, else the option library's finding reworded.
+std::string
+explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args)
+{
+	std::vector<std::string> commandNames;
+	for (const CommandSpec& spec : kCommands)
+		commandNames.push_back(spec.name);
+	const CommandSpec* command = nullptr;
+	for (size_t i = 1; i < args.size(); i++) {
+		const std::string& word = args[i];
+		if (word == "--")
+			break;
+		std::string name;
+		std::optional<std::string> attached;
+		if (splitOption(word, &name, &attached)) {
+			if (name == "help" || name == "h" || name == "version")
+				continue;
+			bool takesValue = false;
+			const unsigned takenBy = commandsTaking(name, &takesValue);
+			const unsigned here
+				= kGlobal | (command != nullptr ? 1u << unsigned(command->command) : 0u);
+			if (takenBy & here) {
+				if (takesValue && !attached)
+					i++;
+				continue;
+			}
+			const std::string typed = word.substr(0, word.find('='));
+			const std::string where = command != nullptr ? command->name : "saverhost";
+			if (takenBy != 0)
+				return typed + " is an option of " + commandList(takenBy) + ", not of " + where
+					+ (command == nullptr ? "; give the command first" : "");
+			const std::optional<std::string> meant = closestName(name, optionNamesFor(here));
+			return typed + " is not an option of " + where
+				+ (meant ? "; did you mean --" + *meant + "?"
+						 : "; 'saverhost " + (command != nullptr ? where + " " : "")
+							+ "--help' lists them");
+		}
+		if (command == nullptr) {
+			for (const CommandSpec& spec : kCommands)
+				if (word == spec.name)
+					command = &spec;
+			if (command != nullptr)
+				continue;
+			const std::optional<std::string> meant = closestName(word, commandNames);
+			return "'" + word + "' is not a command; the commands are run, preview, config and "
+				+ "settings" + (meant ? "; did you mean " + *meant + "?" : "");
+		}
+		return command->name + std::string(" takes options only, not the word '") + word + "'";
+	}
+	if (command == nullptr)
+		return "a command is needed: run, preview, config or settings ('saverhost --help' "
+			   "describes them)";
+
+	const std::string message = error.what();
+	if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)
+		return message; // our own checks' words, after the option's name
+	if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+		return optionOf(message)
+			+ (message.find("At Most") != std::string::npos ? " is given more than once"
+															: " needs a value");
+	return "the command line cannot be read (" + message + ")";
 }
 
 std::string
@@ -570,12 +694,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		parsed.exitCode = kExitSuccess;
 		return parsed;
 	} catch (const CLI::ParseError& error) {
-		const std::string unknown = unknownCommand(args);
-		if (!unknown.empty())
-			return mistake("'" + unknown
-				+ "' is not a command; the commands are run, preview, "
-				  "config and settings");
-		return mistake(error.what());
+		return mistake(explainMistake(error, args));
 	}
 
 	for (size_t i = 0; i < kCommands.size(); i++) {
@@ -588,6 +707,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 				return option != nullptr && option->count() > 0;
 			};
 			options.framesGiven = given("--frames");
+			options.sizeGiven = given("--size");
 			options.depthGiven = given("--depth");
 		}
 	}

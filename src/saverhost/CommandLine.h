@@ -55,8 +55,9 @@ struct Options {
 	bool fps = false;
 	// The Wayland compositor, even when WAYLAND_DISPLAY does not name one.
 	bool wayland = false;
-	// Whether --frames and --depth were given rather than left at their defaults.
+	// Whether --frames, --size and --depth were given rather than left at their defaults.
 	bool framesGiven = false;
+	bool sizeGiven = false;
 	bool depthGiven = false;
 };
 

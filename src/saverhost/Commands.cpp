@@ -16,6 +16,7 @@
 #include "SettingsStore.h"
 #include "StatePrinter.h"
 #include "StateSettings.h"
+#include "OptionEffects.h"
 #include "OutputTarget.h"
 #include "QuitRequest.h"
 #include "WebPAnimationSink.h"
@@ -185,6 +186,15 @@ liveDisplayFor(const Options& options)
 	return std::make_unique<LiveDisplay>(options, signalQuitRequest());
 }
 
+void
+checkEveryOptionHasAnEffect(const Options& options)
+{
+	const std::string mistake
+		= optionWithoutEffect(options, wantsWaylandDisplay(options) || wantsLiveDisplay(options));
+	if (!mistake.empty())
+		throw BadUsage(mistake);
+}
+
 // XScreenSaver's daemon starts its programs on the root window, naming the window it gives them
 // in XSCREENSAVER_WINDOW, and its settings dialog runs them in a window of its own with
 // --window-id; both end them with SIGTERM, which is then the run's ordinary end.
@@ -349,6 +359,7 @@ runConfig(const Options& options)
 			panel.SetControl(setting.name, setting.value);
 		if (!options.tab.empty())
 			panel.ShowTab(options.tab);
+		checkEveryOptionHasAnEffect(options);
 		if (display) {
 			display->RunPanel(panel.Window(), [&panel] {
 				panel.WaitForWindow();
@@ -399,6 +410,9 @@ printSettings(const Options& options)
 int
 runCommand(const Options& options)
 {
+	// The panel's own requests are checked against the panel first: they say more.
+	if (options.command != Command::Config)
+		checkEveryOptionHasAnEffect(options);
 	quitOnSignals();
 	switch (options.command) {
 		case Command::Run:

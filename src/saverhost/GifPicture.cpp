@@ -90,8 +90,7 @@ readGif(const std::filesystem::path& path, FILE* file)
 		if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
 			throw fail("damaged GIF picture", 0);
 		const GifImageDesc& image = gif->Image;
-		const ColorMapObject* colours
-			= image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+		const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
 		if (colours == nullptr)
 			throw Failure(path.string() + ": damaged GIF picture: it has no colours");
 		if (image.Width <= 0 || image.Height <= 0 || image.Left < 0 || image.Top < 0

@@ -579,6 +579,65 @@ TEST_F(EndToEndTest, HelpVersionAndBadUsage)
 	EXPECT_NE(mistake.err.find("--depth"), std::string::npos) << mistake.err;
 }
 
+// Options that would do nothing where they are given, and commands with nowhere to go, are bad
+// usage: one line says why, and nothing is drawn, written or stored. With DISPLAY set (to a
+// display that is not there: the line comes before any is opened) run, preview and config show
+// there.
+TEST_F(EndToEndTest, OptionsWithoutEffectAreBadUsage)
+{
+	const struct {
+		std::vector<std::string> words;
+		bool display;
+		const char* said;
+	} cases[] = {
+		{{"run", "--screen", "s.png"}, true,
+			"--screen is the picture a run written to files copies; on a display the saver "
+			"copies the real screen"},
+		{{"run", "--size", "64x48"}, true, "--size is the view of a run written to files"},
+		{{"run", "--realtime"}, true, "--realtime paces a run written to files"},
+		{{"preview", "--screen", "s.png"}, true,
+			"--screen is the picture a preview written to a file copies"},
+		{{"run", "--fps", "--frames-dir", "frames"}, true,
+			"--fps draws over the frames on a display, not in files"},
+		{{"run", "-fps"}, false,
+			"--fps draws over the frames on a display, and neither DISPLAY nor WAYLAND_DISPLAY is "
+			"set"},
+		{{"run", "--screen", "s.png", "--size", "8x8", "--out", "a.webp"}, false,
+			"--size cannot go with --screen: the run's view takes the size of the picture"},
+		{{"preview"}, false,
+			"preview has nowhere to go: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+		{{"config", "--tab", "Credits"}, false,
+			"config has nowhere to go: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+		{{"config", "--set", "speed=3", "--size", "400x300"}, false,
+			"--tab and --size choose what the panel's picture shows; give --out FILE.png"},
+		{{"preview", "--out", "p.webp"}, false,
+			"--out: the picture is written as PNG; give a name ending in .png"},
+		{{"run", "--frame", "10"}, false,
+			"--frame is not an option of run; did you mean --frames?"},
+		{{"--foo"}, false, "--foo is not an option of saverhost"},
+		{{"runn"}, false,
+			"'runn' is not a command; the commands are run, preview, config and "
+			"settings; did you mean run?"},
+		{{"preview", "--frames", "3"}, false, "--frames is an option of run, not of preview"},
+		{{"run", "--size", "8x8", "--size", "9x9"}, false, "--size is given more than once"},
+	};
+	writeRgbaPng(Work("s.png"), 8, 8, std::vector<uint32_t>(64, 0xff336699u));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.said);
+		ProgramSetup setup = {fWork.Path(), fConfig.Path()};
+		if (c.display)
+			setup.environment = {"DISPLAY=:97"};
+		const ProgramResult result = runSaverhost(setup, c.words);
+		EXPECT_EQ(result.exitCode, 2) << result.Describe();
+		EXPECT_EQ(result.err.rfind(std::string("saverhost: ") + c.said, 0), 0u) << result.err;
+		EXPECT_EQ(result.err.find("The following"), std::string::npos) << result.err;
+		EXPECT_TRUE(result.out.empty()) << result.out;
+	}
+	for (const auto& entry : std::filesystem::directory_iterator(fWork.Path()))
+		EXPECT_EQ(entry.path().filename(), "s.png") << "something was written";
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
 // A bar for a person watching a terminal; nothing of it in a file or with --quiet.
 TEST_F(EndToEndTest, TheProgressBarShowsOnlyOnATerminal)
 {

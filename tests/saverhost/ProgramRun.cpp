@@ -27,6 +27,9 @@ execProgram(const ProgramSetup& setup, const std::vector<std::string>& arguments
 	setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
 	// Headless: with a display the program would show its runs there instead of measuring.
 	unsetenv("DISPLAY");
+	unsetenv("WAYLAND_DISPLAY");
+	for (const std::string& entry : setup.environment)
+		putenv(const_cast<char*>(entry.c_str()));
 	// Dropped from the bounding set, they stay dropped across exec, even for root.
 	if (setup.boundByPermissions && geteuid() == 0)
 		for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})

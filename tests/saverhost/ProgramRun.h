@@ -26,6 +26,8 @@ struct ProgramSetup {
 	bool boundByPermissions = false;
 	// The program to start, such as a link to saverhost under another name; empty: saverhost.
 	std::filesystem::path program = {};
+	// NAME=VALUE set for the program; DISPLAY among them makes it believe a display is there.
+	std::vector<std::string> environment = {};
 };
 
 std::filesystem::path saverhostProgram();

@@ -141,7 +141,6 @@ headlessFrames(const std::filesystem::path& folder, const Picture& desktop, int 
 	saverhost::writePng(desktopFile, desktop.Frame());
 	std::vector<std::string> argv
 		= {saverhostProgram().string(), "--quiet", "run", "--screen", desktopFile.string(),
-			"--size", std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()),
 			"--frames", std::to_string(count), "--frames-dir", framesDir.string()};
 	argv.insert(argv.end(), extra.begin(), extra.end());
 	ChildProcess::Options options;

@@ -1,23 +1,28 @@
 // A full start of the saver and a few frames, on a screen and a view whose geometry comes from
 // the input: screen size, bytes per row and colour space, the view's bounds (any floats), the
-// stored speed and the number of frames. A start either fails with B_ERROR and leaves nothing
-// behind a stop, or succeeds, and then every frame pixel is the screen pixel its table entry
-// and the run's motion name. AddressSanitizer watches every pixel read and written.
-#include "SaverFields.h"
+// stored speed and the number of frames. A start either fails with B_ERROR and draws nothing
+// after, or succeeds on a view that covers the screen, and then every frame is the screen copy
+// remapped: each pixel one of the copy's, each frame a whole shift of the first. After the stop
+// nothing is drawn. AddressSanitizer watches every pixel read and written.
+#include "Kiv_Tunnel.h"
 
 #include <Bitmap.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
 
+#include <DrawingLog.h>
 #include <HostScreen.h>
+#include <PixelConvert.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,24 +59,51 @@ pixelAt(const BBitmap* bitmap, size_t bytes, int64 index)
 	return value;
 }
 
-// The frame drawn at the given motion offset: pixel k shows source (index[k] + offset) mod N.
-void
-checkFrame(const Kiv_SSInspector& inspect, size_t bytes, uint32 offset)
+// The calls one Draw makes on the view.
+std::vector<host::DrawCall>
+drawCallsOf(Kiv_SS& saver, BView* view, int32 frame)
 {
-	const BBitmap* screen = inspect.screenBitmap();
-	const BBitmap* frame = inspect.frameBitmap();
-	const int64 rowPixels = screen->BytesPerRow() / int64(bytes);
-	const int64 count = rowPixels * inspect.height();
+	host::recordDrawing(view, true);
+	host::clearDrawCalls(view);
+	saver.Draw(view, frame);
+	std::vector<host::DrawCall> calls = host::drawCalls(view);
+	host::recordDrawing(view, false);
+	host::clearDrawCalls(view);
+	return calls;
+}
+
+// Every frame pixel is a pixel of the screen copy. Where its value is found only once in the
+// copy it names its source, and every such source must have moved by the same amount since the
+// first frame (its sources in first; empty for the first frame itself).
+std::vector<int64>
+checkFrame(const BBitmap* screen, const BBitmap* frame, size_t bytes, int32 height,
+	const std::vector<int64>& first)
+{
+	const int64 count = screen->BytesPerRow() / int64(bytes) * height;
 	if (count * int64(bytes) > screen->BitsLength() || count * int64(bytes) > frame->BitsLength())
-		fault("a run whose tables cover more than its bitmaps");
-	const int32* index = inspect.angleMap();
-	for (int64 k = 0; k < count; k++) {
-		if (index[k] < 0 || index[k] >= count)
-			fault("a table entry outside the screen copy");
-		const int64 source = (index[k] + int64(offset)) % count;
-		if (pixelAt(frame, bytes, k) != pixelAt(screen, bytes, source))
-			fault("a frame pixel that is not the one its table entry names");
+		fault("a run whose frame covers more than its bitmaps");
+	std::map<uint32, int64> sourceOf; // -1 where the value is found more than once
+	for (int64 i = 0; i < count; i++) {
+		auto [place, made] = sourceOf.emplace(pixelAt(screen, bytes, i), i);
+		if (!made)
+			place->second = -1;
 	}
+	std::vector<int64> sources(size_t(count), -1);
+	int64 shift = -1;
+	for (int64 k = 0; k < count; k++) {
+		auto found = sourceOf.find(pixelAt(frame, bytes, k));
+		if (found == sourceOf.end())
+			fault("a frame pixel that is not in the screen copy");
+		sources[size_t(k)] = found->second;
+		if (first.empty() || found->second < 0 || first[size_t(k)] < 0)
+			continue;
+		const int64 moved = ((found->second - first[size_t(k)]) % count + count) % count;
+		if (shift < 0)
+			shift = moved;
+		else if (moved != shift)
+			fault("a frame that is not a whole shift of the first");
+	}
+	return sources;
 }
 
 } // namespace
@@ -100,8 +132,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (device->Pixels().Bits() != NULL) {
 		uint8* bits = device->Pixels().Bits();
 		const size_t length = device->Pixels().BitsLength();
-		for (size_t i = 0; i < length; i++)
-			bits[i] = uint8(i * 131 + 7);
+		for (size_t i = 0; i + pixelBytes <= length; i += pixelBytes) {
+			const uint32 number = uint32(i / pixelBytes);
+			std::memcpy(bits + i, &number, pixelBytes);
+		}
 	}
 	host::setMainScreen(device);
 
@@ -114,27 +148,42 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		window->Lock();
 		window->AddChild(view);
 		Kiv_SS saver(&state, 1);
-		Kiv_SSInspector inspect(saver);
 		if (previewFirst) {
-			// Image 1 is no image here: the preview must fail and leave nothing.
+			// Image 1 is no image here: the preview must fail and draw nothing.
 			if (saver.StartSaver(view, true) != B_ERROR)
 				fault("a preview without an image started");
+			if (!drawCallsOf(saver, view, 0).empty())
+				fault("a failed preview drew");
 		}
 		const status_t status = saver.StartSaver(view, false);
 		if (status != B_OK && status != B_ERROR)
 			fault("a start returned neither B_OK nor B_ERROR");
 		if (status == B_OK) {
-			if (inspect.width() != width || inspect.height() != height)
-				fault("a run on a view that does not cover the screen");
+			std::vector<int64> first;
+			const BBitmap* screen = NULL;
+			const BBitmap* frameBitmap = NULL;
 			for (int32 frame = 0; frame < frames; frame++) {
-				const uint32 offset = inspect.motionOffset();
-				saver.Draw(view, frame);
-				checkFrame(inspect, pixelBytes, offset);
+				std::vector<host::DrawCall> calls = drawCallsOf(saver, view, frame);
+				if (calls.size() != (frame == 0 ? 3u : 2u))
+					fault("a frame that is not the copy, the tunnel and a sync");
+				if (frame == 0) {
+					screen = calls[0].bitmap;
+					frameBitmap = calls[1].bitmap;
+					const BRect covered(0, 0, width - 1, height - 1);
+					if (screen->Bounds() != covered || frameBitmap->Bounds() != covered)
+						fault("a run on a view that does not cover the screen");
+				}
+				std::vector<int64> sources
+					= checkFrame(screen, frameBitmap, pixelBytes, height, first);
+				if (frame == 0)
+					first = sources;
 			}
+		} else if (!drawCallsOf(saver, view, 0).empty()) {
+			fault("a failed start drew");
 		}
 		saver.StopSaver();
-		if (!inspect.idle())
-			fault("a stop left resources behind");
+		if (!drawCallsOf(saver, view, 0).empty())
+			fault("a stopped saver drew");
 		window->Quit();
 	}
 	host::setMainScreen(nullptr);

@@ -36,7 +36,6 @@ public:
 
 private:
 	friend class Kiv_SSConfigView;
-	friend struct Kiv_SSInspector;
 
 	status_t startPreview();
 	status_t startFull(BView* view);
@@ -81,8 +80,6 @@ public:
 	virtual void AttachedToWindow();
 
 private:
-	friend struct Kiv_SSConfigViewInspector;
-
 	Kiv_SS* fSaver;
 	BSlider* fSpeedSlider;
 };

@@ -2,7 +2,7 @@
 // start then returns B_ERROR and its stop releases all it took; the panel's construction throws
 // std::bad_alloc, leaves nothing in the host's view and nothing on the heap.
 #include "HardeningSupport.h"
-#include "SaverFields.h"
+#include "SaverProbe.h"
 #include "SaverStage.h"
 
 #include <AllocationFaults.h>
@@ -66,10 +66,10 @@ startFailingAt(Kiv_SS& saver, BView* view, bool preview, uint64_t nth)
 	}
 	saver.StopSaver();
 	const size_t heapAfter = hardening::liveHeapBytes();
-	const bool idle = Kiv_SSInspector(saver).idle();
+	const bool drewNothing = drawCallsOf(saver, view, 0).empty();
 
 	EXPECT_FALSE(threw) << "allocation " << nth << ": StartSaver let std::bad_alloc out";
-	EXPECT_TRUE(idle) << "allocation " << nth;
+	EXPECT_TRUE(drewNothing) << "allocation " << nth << ": the stopped saver drew";
 	expectNothingLeaked(heapBefore, heapAfter, nth);
 	if (!failed) {
 		EXPECT_EQ(status, B_OK) << "a start without a failure";

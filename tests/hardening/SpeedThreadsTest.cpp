@@ -2,7 +2,7 @@
 // frame is one whole shift of the first (no frame mixes two speeds), each frame moves by a
 // speed the panel set, and the setting that is saved afterwards is the last one it stored.
 #include "HardeningSupport.h"
-#include "SaverFields.h"
+#include "SaverProbe.h"
 #include "SaverStage.h"
 
 #include <Bitmap.h>
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,8 +32,9 @@ TEST(SpeedThreads, PanelChangesTheSpeedWhileFramesAreDrawn)
 	const int32 height = 48;
 	const int64 count = int64(width) * height;
 	hardening::SaverStage stage(width, height, B_RGB32);
+	// Speed 2 when the run starts, and so its turn for the whole run.
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
+	const int32 turnStep = 2;
 
 	BView host(BRect(0, 0, 299, 199), "preferences", B_FOLLOW_NONE, 0);
 	saver.StartConfig(&host);
@@ -43,9 +45,12 @@ TEST(SpeedThreads, PanelChangesTheSpeedWhileFramesAreDrawn)
 
 	ASSERT_TRUE(stage.Window()->Lock());
 	ASSERT_EQ(saver.StartSaver(stage.View(), false), B_OK);
-	const int32 turnStep = inspect.turnStep();
-	const int32* folded = inspect.angleMap();
-	const uint32* shown = static_cast<const uint32*>(inspect.frameBitmap()->Bits());
+	// The frame the run hands the view, drawn into again at every frame; the first one is the
+	// reference the others are shifts of.
+	const BBitmap* frameBitmap = queuedBitmap(drawCallsOf(saver, stage.View(), 0));
+	ASSERT_NE(frameBitmap, nullptr);
+	const uint32* shown = static_cast<const uint32*>(frameBitmap->Bits());
+	const std::vector<uint32> first(shown, shown + count);
 
 	// The panel's thread: the slider to 1, 2, ... 8 and round again, each value handed over as
 	// the slider's message does, until the run is over.
@@ -70,23 +75,19 @@ TEST(SpeedThreads, PanelChangesTheSpeedWhileFramesAreDrawn)
 	std::set<int64> stepsSeen;
 	int64 previous = 0;
 	const int64 frames = hardening::scaled(20000);
-	for (int64 n = 0; n < frames && !HasFailure(); n++) {
+	for (int64 n = 1; n < frames && !HasFailure(); n++) {
 		saver.Draw(stage.View(), int32(n));
 		// Screen pixel i holds i here, so each frame pixel names its source.
-		const int64 offset = modulo(int64(shown[0]) - folded[0], count);
+		const int64 offset = modulo(int64(shown[0]) - first[0], count);
 		for (int64 k = 1; k < count; k++) {
-			if (modulo(int64(shown[k]) - folded[k], count) != offset) {
+			if (modulo(int64(shown[k]) - first[k], count) != offset) {
 				ADD_FAILURE() << "frame " << n << " mixes two shifts at pixel " << k;
 				break;
 			}
 		}
-		if (n == 0) {
-			EXPECT_EQ(offset, 0);
-		} else {
-			const int64 step = modulo(offset - previous, count);
-			EXPECT_EQ(steps.count(step), 1u) << "frame " << n << " moved by " << step;
-			stepsSeen.insert(step);
-		}
+		const int64 step = modulo(offset - previous, count);
+		EXPECT_EQ(steps.count(step), 1u) << "frame " << n << " moved by " << step;
+		stepsSeen.insert(step);
 		previous = offset;
 	}
 	runOver.store(true);

@@ -2,7 +2,7 @@
 // start succeeds, every stop releases everything, and the process holds no more memory at the
 // end than after the first runs.
 #include "HardeningSupport.h"
-#include "SaverFields.h"
+#include "SaverProbe.h"
 #include "SaverStage.h"
 
 #include <Message.h>
@@ -32,7 +32,7 @@ runOnce(Kiv_SS& saver, hardening::SaverStage& stage, bool preview, int32 frames)
 	for (int32 frame = 0; frame < frames; frame++)
 		saver.Draw(stage.View(), frame);
 	saver.StopSaver();
-	ASSERT_TRUE(Kiv_SSInspector(saver).idle());
+	ASSERT_TRUE(drawCallsOf(saver, stage.View(), 0).empty()) << "a stopped saver drew";
 }
 
 TEST(StartStopStress, AlternatingRunsLeaveTheMemoryFlat)

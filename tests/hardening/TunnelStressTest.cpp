@@ -2,7 +2,7 @@
 // times: every pixel of every frame is the screen pixel that the tunnel's definition names, with
 // the index worked out from the literal tables in exact arithmetic.
 #include "HardeningSupport.h"
-#include "SaverFields.h"
+#include "SaverProbe.h"
 #include "SaverStage.h"
 #include "TunnelOracle.h"
 
@@ -49,12 +49,14 @@ TEST_P(TunnelStress, EveryFrameShowsTheExactPixels)
 	BMessage state;
 	state.AddInt32("speed", stress.speed);
 	Kiv_SS saver(&state, 1);
-	Kiv_SSInspector inspect(saver);
 	ASSERT_TRUE(stage.Window()->Lock());
 	ASSERT_EQ(saver.StartSaver(stage.View(), false), B_OK);
 
-	const BBitmap* screen = inspect.screenBitmap();
-	const BBitmap* frame = inspect.frameBitmap();
+	// Frame 0 shows the screen copy and queues the frame bitmap, drawn into again every frame.
+	const std::vector<host::DrawCall> firstCalls = drawCallsOf(saver, stage.View(), 0);
+	ASSERT_EQ(firstCalls.size(), 3u);
+	const BBitmap* screen = firstCalls[0].bitmap;
+	const BBitmap* frame = firstCalls[1].bitmap;
 	const size_t pixelBytes = bytes_per_pixel_of(stress.space);
 	const int32 rowPixels = screen->BytesPerRow() / int32(pixelBytes);
 	ASSERT_EQ(frame->BytesPerRow(), screen->BytesPerRow());
@@ -68,7 +70,8 @@ TEST_P(TunnelStress, EveryFrameShowsTheExactPixels)
 	const int64 frames = hardening::scaled(1000000);
 	int64 offset = 0;
 	for (int64 n = 0; n < frames; n++) {
-		saver.Draw(stage.View(), int32(n));
+		if (n > 0)
+			saver.Draw(stage.View(), int32(n));
 		for (int64 k = 0; k < count; k++) {
 			const int64 source = modulo(sources[size_t(k)] + offset, count);
 			const uint32 shown = pixelAt(frame, pixelBytes, k);
@@ -81,8 +84,8 @@ TEST_P(TunnelStress, EveryFrameShowsTheExactPixels)
 		offset = modulo(offset + step, count);
 	}
 	saver.StopSaver();
+	EXPECT_TRUE(drawCallsOf(saver, stage.View(), 0).empty());
 	stage.Window()->Unlock();
-	EXPECT_TRUE(inspect.idle());
 }
 
 INSTANTIATE_TEST_SUITE_P(TinyScreens, TunnelStress,

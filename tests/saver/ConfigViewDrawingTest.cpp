@@ -1,7 +1,7 @@
 // What the panel looks like, checked the way a person would look at it: labels inked in their
 // tabs, the bar filled up to the value and no further, the credits centred with the title
 // larger, and only the selected page on show.
-#include "ConfigViewFields.h"
+#include "PanelViews.h"
 
 #include <Autolock.h>
 #include <Message.h>
@@ -22,6 +22,7 @@ using paneltest::PanelWindow;
 using paneltest::Picture;
 
 const rgb_color kSliderFill = {0, 0, 255, 255};
+const rgb_color kPanelGrey = {216, 216, 216, 255};
 
 // Rows of ink with blank rows between them: the lines of text a person would read.
 struct Band {
@@ -61,9 +62,11 @@ bandsIn(const Picture& picture, BRect area, int threshold)
 
 class PanelPicture : public testing::Test {
 protected:
-	void SetUp() override
+	void SetUp() override { open(NULL); }
+
+	void open(BMessage* state)
 	{
-		fSaver = std::make_unique<Kiv_SS>(nullptr, 0);
+		fSaver = std::make_unique<Kiv_SS>(state, 0);
 		fWindow = std::make_unique<PanelWindow>(BRect(0, 0, 300, 200));
 		fWindow->window()->Lock();
 		fSaver->StartConfig(fWindow->host());
@@ -118,18 +121,24 @@ TEST_F(PanelPicture, TabLabelsAreInkedWithinTheirTabs)
 
 struct FillCase {
 	const char* what;
-	int32 value;
+	int32 stored;   // the saver's speed when the panel opens
 	float fraction; // of the bar that the fill should cover
 };
 
-class PanelFill : public PanelPicture, public testing::WithParamInterface<FillCase> {};
+class PanelFill : public PanelPicture, public testing::WithParamInterface<FillCase> {
+protected:
+	void SetUp() override
+	{
+		BMessage state;
+		state.AddInt32("speed", GetParam().stored);
+		open(&state);
+	}
+};
 
+// A stored speed outside 1 to 8 shows at the nearer end of the bar.
 TEST_P(PanelFill, CoversTheBarUpToTheValueAndNotPastIt)
 {
 	const FillCase& test = GetParam();
-	fWindow->window()->Lock();
-	fViews.slider->SetValue(test.value);
-	fWindow->window()->Unlock();
 	Picture picture = show(1);
 
 	BAutolock lock(fWindow->window());
@@ -160,9 +169,32 @@ TEST_P(PanelFill, CoversTheBarUpToTheValueAndNotPastIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelFill,
 	testing::Values(FillCase{"slowest", 1, 0}, FillCase{"four", 4, 3.0f / 7},
-		FillCase{"fastest", 8, 1}, FillCase{"above_the_range", 12, 1},
-		FillCase{"below_the_range", 0, 0}),
+		FillCase{"fastest", 8, 1}, FillCase{"stored_twelve", 12, 1}, FillCase{"stored_zero", 0, 0}),
 	[](const testing::TestParamInfo<FillCase>& param) { return std::string(param.param.what); });
+
+// Below the bar there is the thumb and nothing else: the slider shows no hash marks, and the
+// rest of the Config page is the panel's grey.
+TEST_F(PanelPicture, ConfigPageShowsNoHashMarks)
+{
+	Picture picture = show(1);
+	BAutolock lock(fWindow->window());
+	BSlider* slider = fViews.slider;
+	BRect bar = slider->ConvertToWindow(slider->BarFrame());
+	BRect thumb = slider->ConvertToWindow(slider->ThumbFrame());
+	BRect marks = slider->ConvertToWindow(slider->HashMarksFrame());
+
+	BRect above(bar.left, marks.top, bar.right, bar.top - 1);
+	BRect below(bar.left, bar.bottom + 1, bar.right, marks.bottom);
+	EXPECT_FALSE(inkBounds(picture, above).IsValid());
+	BRect inkBelow = inkBounds(picture, below);
+	ASSERT_TRUE(inkBelow.IsValid()) << "the thumb";
+	EXPECT_TRUE(thumb.Contains(inkBelow)) << "ink outside the thumb, as marks would be";
+
+	BRect page = fViews.page->ConvertToWindow(fViews.page->Bounds());
+	for (BPoint corner : {page.LeftTop(), page.RightBottom(), BPoint(page.left, bar.bottom + 20)})
+		EXPECT_EQ(picture.at(int32(corner.x), int32(corner.y)), kPanelGrey)
+			<< corner.x << "," << corner.y;
+}
 
 // Four lines of ink (the title, the author, the e-mail address, the home page), each centred on
 // the text rectangle's middle, which lies where the content rectangle's does in the view.

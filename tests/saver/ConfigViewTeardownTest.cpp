@@ -1,8 +1,8 @@
 // The host's teardown with the panel: the window, and the panel in it, closes before the saver
 // is deleted; and a panel whose building fails part-way leaves nothing behind. Run under the
 // address sanitizer, which sees any use of what is gone and any leak.
-#include "ConfigViewFields.h"
-#include "SaverFields.h"
+#include "PanelViews.h"
+#include "SaverProbe.h"
 
 #include <Autolock.h>
 #include <Message.h>
@@ -65,7 +65,7 @@ TEST_P(PanelTeardown, WindowClosesBeforeTheSaverIsDeleted)
 	}
 	EXPECT_TRUE(hostTreeDeleted);
 	EXPECT_FALSE(saver->IsLocked());
-	int32 speed = Kiv_SSInspector(*saver).speed();
+	int32 speed = savedSpeed(*saver);
 	if (GetParam().settleFirst) {
 		EXPECT_EQ(speed, 8);
 	} else {

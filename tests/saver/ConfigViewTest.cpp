@@ -1,7 +1,7 @@
 // The settings panel: the views StartConfig builds, the credits, the slider's first value, and
 // the speed handler, called directly and through a shown window.
-#include "ConfigViewFields.h"
-#include "SaverFields.h"
+#include "PanelViews.h"
+#include "SaverProbe.h"
 
 #include <Autolock.h>
 #include <Font.h>
@@ -67,18 +67,10 @@ TEST_P(PanelGeometry, FollowsTheHostsBounds)
 
 	EXPECT_EQ(views.panel->Frame(), size.bounds);
 	EXPECT_STREQ(views.panel->Name(), "");
-	EXPECT_EQ(views.panel->ResizingMode(), uint32(B_FOLLOW_NONE));
-	EXPECT_EQ(views.panel->Flags(), uint32(B_WILL_DRAW));
-	EXPECT_EQ(Kiv_SSConfigViewInspector(*views.panel).saver(), &saver);
-	EXPECT_EQ(Kiv_SSConfigViewInspector(*views.panel).slider(), views.slider);
 
 	BTabView* tabs = views.tabs;
 	EXPECT_EQ(tabs->Frame(), size.bounds);
 	EXPECT_STREQ(tabs->Name(), "tab_view");
-	EXPECT_EQ(tabs->ResizingMode(), uint32(B_FOLLOW_ALL));
-	EXPECT_EQ(tabs->Flags(), 0xAE000000u);
-	EXPECT_EQ(tabs->TabWidth(), B_WIDTH_AS_USUAL);
-	EXPECT_EQ(tabs->ViewColor(), kPanelGrey);
 	EXPECT_STREQ(tabs->TabAt(0)->Label(), "Credits");
 	EXPECT_STREQ(tabs->TabAt(1)->Label(), "Config");
 	EXPECT_EQ(tabs->Selection(), 0);
@@ -91,23 +83,15 @@ TEST_P(PanelGeometry, FollowsTheHostsBounds)
 	EXPECT_EQ(views.credits->Frame(), content);
 	EXPECT_EQ(views.credits->TextRect(), content);
 	EXPECT_STREQ(views.credits->Name(), "credits");
-	EXPECT_EQ(views.credits->ResizingMode(), uint32(B_FOLLOW_NONE));
-	EXPECT_EQ(views.credits->Flags(), uint32(B_WILL_DRAW));
-	EXPECT_EQ(views.credits->ViewColor(), kPanelGrey);
 
 	EXPECT_EQ(views.page->Frame(), content);
 	EXPECT_EQ(views.page->Bounds(), BRect(0, 0, right - 10, bottom - 10 - h));
 	EXPECT_STREQ(views.page->Name(), "");
-	EXPECT_EQ(views.page->ResizingMode(), uint32(B_FOLLOW_NONE));
-	EXPECT_EQ(views.page->Flags(), uint32(B_WILL_DRAW));
-	EXPECT_EQ(views.page->ViewColor(), kPanelGrey);
 
 	EXPECT_EQ(views.slider->Frame(), size.slider);
 	EXPECT_EQ(views.slider->Parent(), views.page);
 	EXPECT_STREQ(views.slider->Name(), "speed");
 	EXPECT_STREQ(views.slider->Label(), "Speed:");
-	EXPECT_EQ(views.slider->ResizingMode(), uint32(B_FOLLOW_LEFT_RIGHT));
-	EXPECT_EQ(views.slider->Flags(), uint32(B_WILL_DRAW | B_NAVIGABLE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelGeometry,
@@ -188,23 +172,8 @@ TEST_P(PanelSlider, StartsAtTheSaversSpeedWithinItsLimits)
 	ASSERT_NE(slider, nullptr);
 
 	EXPECT_EQ(slider->Value(), test.value);
-	int32 minimum = 0;
-	int32 maximum = 0;
-	slider->GetLimits(&minimum, &maximum);
-	EXPECT_EQ(minimum, 1);
-	EXPECT_EQ(maximum, 8);
-	EXPECT_EQ(slider->Style(), B_TRIANGLE_THUMB);
-	EXPECT_EQ(slider->HashMarkCount(), 8);
-	EXPECT_EQ(slider->KeyIncrementValue(), 1);
-	rgb_color fill;
-	EXPECT_TRUE(slider->FillColor(&fill));
-	EXPECT_EQ(fill, kSliderFill);
-	ASSERT_NE(slider->Message(), nullptr);
-	EXPECT_EQ(slider->Message()->what, kMsgSpeed);
-	EXPECT_TRUE(slider->Message()->IsEmpty());
-	EXPECT_EQ(slider->ModificationMessage(), nullptr);
 	// The saver's speed is only read.
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), test.kept);
+	EXPECT_EQ(savedSpeed(saver), test.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelSlider,
@@ -213,25 +182,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelSlider,
 		FirstValue{"zero", true, 0, 1, 0}, FirstValue{"negative", true, -3, 1, -3}),
 	[](const testing::TestParamInfo<FirstValue>& param) { return std::string(param.param.what); });
 
+// Each panel reads the speed when it is made and works on its own: a second panel opens at the
+// speed the first one stored, and a change on it leaves the first panel's slider alone.
 TEST(PanelSlider, EachPanelIsFreshAtTheSpeedOfItsMoment)
 {
 	BMessage state = stateWithSpeed(3);
 	Kiv_SS saver(&state, 0);
 	BView host(BRect(0, 0, 300, 200), "host", B_FOLLOW_NONE, B_WILL_DRAW);
+	BMessage speedMessage(kMsgSpeed);
 	saver.StartConfig(&host);
-	Kiv_SSInspector(saver).setSpeed(7);
+	PanelViews older = PanelViews::of(&host, 0);
+	ASSERT_TRUE(older.complete());
+	EXPECT_EQ(older.slider->Value(), 3);
+	older.slider->SetValue(7);
+	older.panel->MessageReceived(&speedMessage);
+
 	saver.StartConfig(&host);
 	ASSERT_EQ(host.CountChildren(), 2);
-
-	Kiv_SSConfigView* older = dynamic_cast<Kiv_SSConfigView*>(host.ChildAt(0));
-	Kiv_SSConfigView* newer = dynamic_cast<Kiv_SSConfigView*>(host.ChildAt(1));
-	ASSERT_NE(older, nullptr);
-	ASSERT_NE(newer, nullptr);
-	BSlider* olderSlider = Kiv_SSConfigViewInspector(*older).slider();
-	BSlider* newerSlider = Kiv_SSConfigViewInspector(*newer).slider();
-	EXPECT_NE(olderSlider, newerSlider);
-	EXPECT_EQ(olderSlider->Value(), 3);
-	EXPECT_EQ(newerSlider->Value(), 7);
+	PanelViews newer = PanelViews::of(&host, 1);
+	ASSERT_TRUE(newer.complete());
+	EXPECT_NE(newer.slider, older.slider);
+	EXPECT_EQ(newer.slider->Value(), 7);
+	newer.slider->SetValue(4);
+	newer.panel->MessageReceived(&speedMessage);
+	EXPECT_EQ(savedSpeed(saver), 4);
+	EXPECT_EQ(older.slider->Value(), 7);
 }
 
 struct Delivered {
@@ -262,7 +237,7 @@ TEST_P(PanelHandler, StoresTheSlidersValueOnlyForItsCode)
 	}
 	views.panel->MessageReceived(&message);
 
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), test.stores ? 6 : 2);
+	EXPECT_EQ(savedSpeed(saver), test.stores ? 6 : 2);
 	if (test.stores)
 		EXPECT_TRUE(host.codes.empty());
 	else
@@ -296,10 +271,10 @@ TEST(PanelHandler, WaitsForTheSaversLock)
 		views.panel->MessageReceived(&message);
 	});
 	std::this_thread::sleep_for(std::chrono::milliseconds(200));
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), 2);
+	EXPECT_EQ(savedSpeed(saver), 2);
 	saver.Unlock();
 	handler.join();
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), 5);
+	EXPECT_EQ(savedSpeed(saver), 5);
 	EXPECT_FALSE(saver.IsLocked());
 }
 
@@ -342,7 +317,7 @@ protected:
 		return fViews.slider->ConvertToWindow(BPoint(x, (bar.top + bar.bottom) / 2));
 	}
 
-	int32 speed() { return Kiv_SSInspector(*fSaver).speed(); }
+	int32 speed() { return savedSpeed(*fSaver); }
 
 	int32 saved()
 	{

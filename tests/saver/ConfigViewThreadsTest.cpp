@@ -1,7 +1,7 @@
 // The panel's thread and a run's drawing at once: the window's thread stores new speeds while
 // another thread draws a full run's frames and saves the state. Run under ThreadSanitizer.
-#include "ConfigViewFields.h"
-#include "SaverFields.h"
+#include "PanelViews.h"
+#include "SaverProbe.h"
 #include "SaverFixture.h"
 
 #include <Autolock.h>
@@ -67,7 +67,7 @@ TEST(PanelThreads, SpeedChangesWhileAFullRunDraws)
 
 	EXPECT_EQ(started, B_OK);
 	EXPECT_EQ(frames, 300);
-	int32 speed = Kiv_SSInspector(saver).speed();
+	int32 speed = savedSpeed(saver);
 	EXPECT_GE(speed, 1);
 	EXPECT_LE(speed, 8);
 	BAutolock lock(window.window());

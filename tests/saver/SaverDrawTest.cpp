@@ -1,6 +1,6 @@
 // What the saver draws each frame, as the host's view records it.
-#include "SaverFields.h"
 #include "SaverFixture.h"
+#include "SaverProbe.h"
 
 #include <Bitmap.h>
 #include <View.h>
@@ -48,7 +48,8 @@ TEST_P(SaverPreviewDraw, FillsLightBlueAndCentresTheIconOnce)
 	EXPECT_EQ(calls[1].rect, view.Bounds());
 	EXPECT_EQ(calls[2].mode, B_OP_OVER);
 	EXPECT_EQ(calls[3].point, GetParam().icon);
-	EXPECT_EQ(calls[3].bitmap, Kiv_SSInspector(saver).icon());
+	ASSERT_NE(calls[3].bitmap, nullptr);
+	EXPECT_EQ(calls[3].bitmap->Bounds(), BRect(0, 0, 31, 31));
 
 	host::clearDrawCalls(&view);
 	for (int32 frame : {1, 2, 50})
@@ -70,23 +71,20 @@ TEST(SaverFullDraw, FrameZeroShowsTheCopyThenTheTunnel)
 	MainScreen screen(40, 30, B_RGB32);
 	BView view(BRect(0, 0, 39, 29), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
 
 	for (int run = 0; run < 2; run++) {
 		ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-		host::recordDrawing(&view, true);
-		host::clearDrawCalls(&view);
-		saver.Draw(&view, 0);
-		std::vector<host::DrawCall> calls = host::drawCalls(&view);
+		std::vector<host::DrawCall> calls = drawCallsOf(saver, &view, 0);
 		ASSERT_EQ(opsOf(calls), (std::vector<Op>{Op::DrawBitmap, Op::DrawBitmapAsync, Op::Sync}));
-		EXPECT_EQ(calls[0].bitmap, inspect.screenBitmap());
-		EXPECT_EQ(calls[1].bitmap, inspect.frameBitmap());
+		EXPECT_EQ(static_cast<const uint8*>(calls[0].bitmap->Bits())[1],
+			screen.device().Pixels().Bits()[1]);
+		const BBitmap* frame = calls[1].bitmap;
+		EXPECT_NE(frame, calls[0].bitmap);
 
-		host::clearDrawCalls(&view);
-		saver.Draw(&view, 7);
-		calls = host::drawCalls(&view);
+		// Later frames queue the same frame bitmap again, redrawn.
+		calls = drawCallsOf(saver, &view, 7);
 		ASSERT_EQ(opsOf(calls), (std::vector<Op>{Op::DrawBitmapAsync, Op::Sync}));
-		EXPECT_EQ(calls[0].bitmap, inspect.frameBitmap());
+		EXPECT_EQ(calls[0].bitmap, frame);
 		saver.StopSaver();
 	}
 }
@@ -110,53 +108,34 @@ TEST(SaverFullDraw, NothingWithoutASuccessfulStart)
 }
 
 // Padding pixels of the screen copy's rows are part of the texture: a 5-pixel 8-bit row is
-// 8 pixels long, which makes this the 8 x 4 picture whose first frame is known pixel by pixel.
+// 8 pixels long, which makes this the 8 x 4 texture whose first frame's source indexes are known
+// pixel by pixel. The padding of the frame's rows is remapped too.
 TEST(SaverFullDraw, PaddedRowsRemapAsWholeRows)
 {
 	MainScreen screen(5, 4, B_CMAP8);
+	screen.numberPixels();
 	BView view(BRect(0, 0, 4, 3), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	ASSERT_EQ(inspect.screenBitmap()->BytesPerRow(), 8);
 
-	uint8* texture = static_cast<uint8*>(inspect.screenBitmap()->Bits());
-	for (int k = 0; k < 32; k++)
-		texture[k] = uint8(k);
-	saver.Draw(&view, 0);
+	std::vector<host::DrawCall> calls = drawCallsOf(saver, &view, 0);
+	ASSERT_EQ(calls.size(), 3u);
+	ASSERT_EQ(calls[0].bitmap->BytesPerRow(), 8);
+	std::vector<uint8> texture = bytesOf(calls[0].bitmap);
+	std::vector<uint8> frame = bytesOf(calls[1].bitmap);
+	ASSERT_EQ(texture.size(), 32u);
+	ASSERT_EQ(frame.size(), 32u);
 
-	const uint8 firstFrame[32] = {30, 6, 14, 23, 0, 26, 18, 11, 5, 13, 22, 22, 16, 26, 27, 20, 20,
+	const uint8 firstSources[32] = {30, 6, 14, 23, 0, 26, 18, 11, 5, 13, 22, 22, 16, 26, 27, 20, 20,
 		28, 12, 28, 22, 20, 4, 20, 19, 27, 2, 2, 24, 30, 29, 20};
-	const uint8* frame = static_cast<const uint8*>(inspect.frameBitmap()->Bits());
 	for (int k = 0; k < 32; k++)
-		EXPECT_EQ(frame[k], firstFrame[k]) << "pixel " << k;
+		EXPECT_EQ(frame[k], texture[firstSources[k]]) << "pixel " << k;
 
-	// Speed 2: every index of the next frame is 8 * 2 + 2 = 18 further on, modulo 32.
-	saver.Draw(&view, 1);
+	// Speed 2: every source index of the next frame is 8 * 2 + 2 = 18 further on, modulo 32.
+	frame = drawFrame(saver, &view, 1);
+	ASSERT_EQ(frame.size(), 32u);
 	for (int k = 0; k < 32; k++)
-		EXPECT_EQ(frame[k], (firstFrame[k] + 18) % 32) << "pixel " << k;
-	saver.StopSaver();
-}
-
-TEST(SaverFullDraw, ASpeedChangeMovesTheWholeNextFrame)
-{
-	MainScreen screen(5, 4, B_CMAP8);
-	BView view(BRect(0, 0, 4, 3), "saver", B_FOLLOW_NONE, 0);
-	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
-	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	uint8* texture = static_cast<uint8*>(inspect.screenBitmap()->Bits());
-	for (int k = 0; k < 32; k++)
-		texture[k] = uint8(k);
-
-	saver.Draw(&view, 0);
-	const uint8* frame = static_cast<const uint8*>(inspect.frameBitmap()->Bits());
-	std::vector<uint8> first(frame, frame + 32);
-	inspect.setSpeed(5); // forward by 5 rows, turning still by the start's 2 columns
-	saver.Draw(&view, 1);
-	saver.Draw(&view, 2);
-	for (int k = 0; k < 32; k++)
-		EXPECT_EQ(frame[k], (first[k] + 18 + 8 * 5 + 2) % 32) << "pixel " << k;
+		EXPECT_EQ(frame[k], texture[(firstSources[k] + 18) % 32]) << "pixel " << k;
 	saver.StopSaver();
 }
 

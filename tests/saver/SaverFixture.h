@@ -8,8 +8,10 @@
 #include <HostScreen.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 inline std::string
 buildDir()
@@ -47,6 +49,30 @@ public:
 	~MainScreen() { host::setMainScreen(nullptr); }
 
 	host::FramebufferScreen& device() { return *fScreen; }
+
+	// Pixel x of row y holds y * (pixels in a row) + x, cut to the pixel's bytes, so that a frame
+	// pixel names the screen pixel it shows.
+	void numberPixels()
+	{
+		host::PixelBuffer& pixels = fScreen->Pixels();
+		size_t pixelBytes = size_t(pixels.BytesPerPixel());
+		int32 rowPixels = pixels.BytesPerRow() / pixels.BytesPerPixel();
+		for (int32 y = 0; y < pixels.Height(); y++) {
+			for (int32 x = 0; x < rowPixels; x++) {
+				uint32 number = uint32(y * rowPixels + x);
+				std::memcpy(pixels.Row(y) + size_t(x) * pixelBytes, &number, pixelBytes);
+			}
+		}
+	}
+
+	// The bytes of a row of the screen's pixels, without the padding at its end.
+	std::vector<uint8> rowBytes(int32 y)
+	{
+		const host::PixelBuffer& pixels = fScreen->Pixels();
+		const uint8* row = pixels.Row(y);
+		return std::vector<uint8>(
+			row, row + size_t(pixels.Width()) * size_t(pixels.BytesPerPixel()));
+	}
 
 	MainScreen(const MainScreen&) = delete;
 	MainScreen& operator=(const MainScreen&) = delete;

@@ -1,11 +1,12 @@
-// Starting and stopping runs of the saver, on a main screen of the test's choosing.
-#include "SaverFields.h"
+// Starting and stopping runs of the saver, on a main screen of the test's choosing, seen as the
+// host sees them: the status, the tick asked for, and what the following frames draw.
 #include "SaverFixture.h"
-
-#include <DrawingLog.h>
+#include "SaverProbe.h"
 
 #include <Bitmap.h>
+#include <File.h>
 #include <Message.h>
+#include <NodeInfo.h>
 #include <View.h>
 #include <image.h>
 
@@ -13,7 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
+
+using Op = host::DrawCall::Op;
+
+std::vector<Op>
+opsOf(const std::vector<host::DrawCall>& calls)
+{
+	std::vector<Op> ops;
+	for (const host::DrawCall& call : calls)
+		ops.push_back(call.op);
+	return ops;
+}
 
 struct FullStart {
 	const char* what;
@@ -26,47 +40,53 @@ struct FullStart {
 
 class SaverFullStart : public testing::TestWithParam<FullStart> {};
 
-TEST_P(SaverFullStart, PreparesTheRun)
+// The first frame shows the screen copy, then queues a frame of the view's size whose every
+// pixel is one of the copy's; after the stop nothing is drawn.
+TEST_P(SaverFullStart, CopiesTheScreenAndRemapsItIntoTheFrame)
 {
 	const FullStart& start = GetParam();
 	MainScreen screen(start.width, start.height, start.space);
+	screen.numberPixels();
 	BView view(BRect(0, 0, start.width - 1, start.height - 1), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
 
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_EQ(inspect.width(), start.width);
-	EXPECT_EQ(inspect.height(), start.height);
-	EXPECT_EQ(inspect.colorSpace(), start.space);
-	ASSERT_NE(inspect.screenBitmap(), nullptr);
-	ASSERT_NE(inspect.frameBitmap(), nullptr);
-	EXPECT_EQ(inspect.screenBitmap()->BytesPerRow(), start.bytesPerRow);
-	EXPECT_EQ(inspect.frameBitmap()->Bounds(), BRect(0, 0, start.width - 1, start.height - 1));
-	EXPECT_NE(inspect.angleMap(), nullptr);
-	// The depth table serves only the fold, and goes with it.
-	EXPECT_EQ(inspect.depthMap(), nullptr);
 	EXPECT_EQ(saver.TickSize(), 10000);
-	EXPECT_FALSE(inspect.preview());
+	std::vector<host::DrawCall> calls = drawCallsOf(saver, &view, 0);
+	ASSERT_EQ(opsOf(calls), (std::vector<Op>{Op::DrawBitmap, Op::DrawBitmapAsync, Op::Sync}));
 
-	int bytes = int(bytes_per_pixel_of(start.space));
-	const void* screenBits = inspect.screenBitmap()->Bits();
-	const void* frameBits = inspect.frameBitmap()->Bits();
-	EXPECT_EQ(inspect.src8(), bytes == 1 ? screenBits : nullptr);
-	EXPECT_EQ(inspect.dst8(), bytes == 1 ? frameBits : nullptr);
-	EXPECT_EQ(inspect.src16(), bytes == 2 ? screenBits : nullptr);
-	EXPECT_EQ(inspect.dst16(), bytes == 2 ? frameBits : nullptr);
-	EXPECT_EQ(inspect.src32(), bytes == 4 ? screenBits : nullptr);
-	EXPECT_EQ(inspect.dst32(), bytes == 4 ? frameBits : nullptr);
+	const BBitmap* copy = calls[0].bitmap;
+	EXPECT_EQ(copy->Bounds(), BRect(0, 0, start.width - 1, start.height - 1));
+	EXPECT_EQ(copy->ColorSpace(), start.space);
+	ASSERT_EQ(copy->BytesPerRow(), start.bytesPerRow);
+	const uint8* copyBits = static_cast<const uint8*>(copy->Bits());
+	for (int32 y = 0; y < start.height; y++) {
+		std::vector<uint8> row = screen.rowBytes(y);
+		ASSERT_EQ(
+			std::memcmp(copyBits + size_t(y) * size_t(start.bytesPerRow), row.data(), row.size()),
+			0)
+			<< "row " << y;
+	}
 
-	// Every table entry is a pixel of the screen copy: the folded index lies in [0, N).
+	const BBitmap* frame = calls[1].bitmap;
+	EXPECT_EQ(frame->Bounds(), view.Bounds());
+	EXPECT_EQ(frame->ColorSpace(), start.space);
+	ASSERT_EQ(frame->BytesPerRow(), start.bytesPerRow);
+	// Pixel i of the screen holds i, cut to the pixel's bytes: each frame pixel names its source,
+	// which must be one of the copy's row pixels × height.
+	size_t pixelBytes = size_t(screen.device().Pixels().BytesPerPixel());
 	int64 entries = int64(start.rowPixels) * start.height;
+	int64 names
+		= pixelBytes >= 4 ? entries : std::min<int64>(entries, int64(1) << (8 * pixelBytes));
+	const uint8* frameBits = static_cast<const uint8*>(frame->Bits());
 	for (int64 k = 0; k < entries; k++) {
-		ASSERT_GE(inspect.angleMap()[k], 0) << k;
-		ASSERT_LT(inspect.angleMap()[k], entries) << k;
+		uint32 source = 0;
+		std::memcpy(&source, frameBits + size_t(k) * pixelBytes, pixelBytes);
+		ASSERT_LT(int64(source), names) << "pixel " << k;
 	}
 
 	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
+	expectDrawsNothing(saver, &view);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SaverFullStart,
@@ -78,26 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, SaverFullStart,
 		FullStart{"rgb32_one_pixel", B_RGB32, 1, 1, 4, 1}),
 	[](const testing::TestParamInfo<FullStart>& param) { return std::string(param.param.what); });
 
+// A start that fails leaves the tick and the view's drawing mode as they were and draws nothing.
+void
+expectRefused(Kiv_SS& saver, BView& view)
+{
+	saver.SetTickSize(123);
+	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
+	EXPECT_EQ(saver.TickSize(), 123);
+	EXPECT_EQ(view.DrawingMode(), B_OP_COPY);
+	expectDrawsNothing(saver, &view);
+	saver.StopSaver();
+	expectDrawsNothing(saver, &view);
+}
+
 class SaverRefusedSpace : public testing::TestWithParam<color_space> {};
 
-TEST_P(SaverRefusedSpace, LeavesBothBitmapsUnmade)
+TEST_P(SaverRefusedSpace, DrawsNothing)
 {
 	MainScreen screen(64, 48, GetParam());
 	BView view(BRect(0, 0, 63, 47), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
-	saver.SetTickSize(123);
-
-	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
-	EXPECT_EQ(inspect.screenBitmap(), nullptr);
-	EXPECT_EQ(inspect.frameBitmap(), nullptr);
-	EXPECT_EQ(inspect.colorSpace(), GetParam());
-	EXPECT_EQ(inspect.width(), 64);
-	EXPECT_EQ(inspect.height(), 48);
-	EXPECT_EQ(saver.TickSize(), 123);
-	EXPECT_EQ(view.DrawingMode(), B_OP_COPY);
-	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
+	expectRefused(saver, view);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, SaverRefusedSpace,
@@ -106,14 +127,16 @@ INSTANTIATE_TEST_SUITE_P(Spaces, SaverRefusedSpace,
 		return "space_" + std::to_string(int(param.param));
 	});
 
+// 799.5 - 0 truncates to 799, so the view is 800 pixels wide and covers the 800-pixel screen.
 TEST(SaverFullStart, TruncatesFractionalBoundsThenAddsOne)
 {
 	MainScreen screen(800, 600, B_RGB32);
 	BView view(BRect(0, 0, 799.5f, 599.9f), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_EQ(Kiv_SSInspector(saver).width(), 800);
-	EXPECT_EQ(Kiv_SSInspector(saver).height(), 600);
+	const BBitmap* frame = queuedBitmap(drawCallsOf(saver, &view, 0));
+	ASSERT_NE(frame, nullptr);
+	EXPECT_EQ(frame->Bounds(), BRect(0, 0, 799, 599));
 	saver.StopSaver();
 }
 
@@ -123,9 +146,7 @@ TEST(SaverFullStart, RefusesAViewThatDoesNotCoverTheScreen)
 	Kiv_SS saver(NULL, 1);
 	for (BRect bounds : {BRect(0, 0, 399, 599), BRect(0, 0, 799, 799), BRect(0, 0, -1, -1)}) {
 		BView view(bounds, "saver", B_FOLLOW_NONE, 0);
-		EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
-		saver.StopSaver();
-		EXPECT_TRUE(Kiv_SSInspector(saver).idle());
+		expectRefused(saver, view);
 	}
 }
 
@@ -134,8 +155,7 @@ TEST(SaverFullStart, RefusesWithoutAMainScreen)
 	NoMainScreen none;
 	BView view(BRect(0, 0, 9, 9), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
-	saver.StopSaver();
+	expectRefused(saver, view);
 }
 
 TEST(SaverFullStart, RefusesAScreenWhoseDistancesDoNotFitIn32Bits)
@@ -144,44 +164,28 @@ TEST(SaverFullStart, RefusesAScreenWhoseDistancesDoNotFitIn32Bits)
 	MainScreen screen(1, 100000, B_CMAP8);
 	BView view(BRect(0, 0, 0, 99999), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
-	saver.StopSaver();
-	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
+	expectRefused(saver, view);
 }
 
-// The screen copy is the first bitmap a full start makes, the frame the second: failing the
-// first leaves neither, failing the second keeps the copy already taken.
+// The screen copy is the first bitmap a full start makes, the frame the second; either failing
+// fails the start, and what the start had made goes at the stop (the sanitizer build sees leaks).
 class SaverBitmapFailure : public testing::TestWithParam<int32> {};
 
-TEST_P(SaverBitmapFailure, LeavesWhatWasMadeAndDrawsNothing)
+TEST_P(SaverBitmapFailure, FailsTheStart)
 {
-	const bool copyMade = GetParam() == 2;
 	MainScreen screen(32, 16, B_RGB32);
 	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, 1);
-	Kiv_SSInspector inspect(saver);
-	saver.SetTickSize(77);
-
 	host::failBitmapAllocation(GetParam());
+	saver.SetTickSize(77);
 	EXPECT_EQ(saver.StartSaver(&view, false), B_ERROR);
 	host::failBitmapAllocation(0);
-	EXPECT_EQ(inspect.frameBitmap(), nullptr);
-	EXPECT_EQ(inspect.width(), 32);
-	EXPECT_EQ(inspect.colorSpace(), B_RGB32);
 	EXPECT_EQ(saver.TickSize(), 77);
-	if (copyMade) {
-		ASSERT_NE(inspect.screenBitmap(), nullptr);
-		EXPECT_EQ(static_cast<const uint8*>(inspect.screenBitmap()->Bits())[1],
-			screen.device().Pixels().Bits()[1]);
-	} else {
-		EXPECT_EQ(inspect.screenBitmap(), nullptr);
-	}
-
-	host::recordDrawing(&view, true);
-	saver.Draw(&view, 0);
-	EXPECT_TRUE(host::drawCalls(&view).empty()) << "no frame after a failed start";
+	expectDrawsNothing(saver, &view);
 	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
+	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
+	EXPECT_FALSE(drawFrame(saver, &view, 0).empty());
+	saver.StopSaver();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, SaverBitmapFailure, testing::Values(1, 2),
@@ -189,118 +193,149 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, SaverBitmapFailure, testing::Values(1, 2),
 		return param.param == 1 ? std::string("screen_copy") : std::string("frame");
 	});
 
-TEST(SaverPreviewStart, IconThatCannotBeMade)
+// The run's turning keeps the speed of its start, while its forward motion follows the panel;
+// a new run takes the speed of its own start. On an 8 x 4 screen each frame moves every source
+// index by 8 × speed + turn, modulo 32, the step made after each frame is drawn.
+TEST(SaverFullStart, TurningKeepsTheSpeedOfTheStart)
 {
-	LoadedImage addOn(addOnPath());
-	Kiv_SS saver(NULL, addOn.id);
-	host::failBitmapAllocation(1);
-	EXPECT_EQ(saver.StartSaver(NULL, true), B_ERROR);
-	host::failBitmapAllocation(0);
-	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
-}
-
-TEST(SaverFullStart, TurnStepKeepsTheSpeedOfTheStart)
-{
-	MainScreen screen(16, 8, B_RGB32);
-	BView view(BRect(0, 0, 15, 7), "saver", B_FOLLOW_NONE, 0);
+	MainScreen screen(8, 4, B_CMAP8);
+	screen.numberPixels();
+	BView view(BRect(0, 0, 7, 3), "saver", B_FOLLOW_NONE, 0);
 	BMessage state;
 	state.AddInt32("speed", 3);
 	Kiv_SS saver(&state, 1);
-	Kiv_SSInspector inspect(saver);
 
+	auto expectStep = [](const std::vector<uint8>& from, const std::vector<uint8>& to, int step) {
+		ASSERT_EQ(from.size(), 32u);
+		ASSERT_EQ(to.size(), 32u);
+		for (size_t k = 0; k < 32; k++)
+			EXPECT_EQ(to[k], (from[k] + step) % 32) << "pixel " << k;
+	};
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	inspect.setSpeed(7);
-	EXPECT_EQ(inspect.turnStep(), 3);
-	saver.Draw(&view, 0);
-	EXPECT_EQ(inspect.turnStep(), 3);
+	std::vector<uint8> frame0 = drawFrame(saver, &view, 0);
+	setSpeedOnPanel(saver, 5);
+	std::vector<uint8> frame1 = drawFrame(saver, &view, 1);
+	std::vector<uint8> frame2 = drawFrame(saver, &view, 2);
+	expectStep(frame0, frame1, (8 * 3 + 3) % 32);
+	expectStep(frame1, frame2, (8 * 5 + 3) % 32);
 	saver.StopSaver();
 
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_EQ(inspect.turnStep(), 7);
+	frame0 = drawFrame(saver, &view, 0);
+	frame1 = drawFrame(saver, &view, 1);
+	expectStep(frame0, frame1, (8 * 5 + 5) % 32);
 	saver.StopSaver();
 }
 
-TEST(SaverPreviewStart, LoadsTheIconOfTheAddOnFile)
+// The Tracker icon of the add-on's own file, as the preview shows it.
+std::vector<uint8>
+iconOfFile(const std::string& path)
+{
+	BFile file(path.c_str(), B_READ_ONLY);
+	BNodeInfo info(&file);
+	BBitmap icon(BRect(0, 0, 31, 31), B_CMAP8);
+	if (info.GetTrackerIcon(&icon, B_LARGE_ICON) != B_OK)
+		return std::vector<uint8>();
+	return bytesOf(&icon);
+}
+
+TEST(SaverPreviewStart, ShowsTheIconOfTheAddOnFile)
 {
 	LoadedImage addOn(addOnPath());
 	ASSERT_GT(addOn.id, 0);
+	BView view(BRect(0, 0, 119, 89), "preview", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, addOn.id);
-	Kiv_SSInspector inspect(saver);
 
-	ASSERT_EQ(saver.StartSaver(NULL, true), B_OK);
-	ASSERT_NE(inspect.icon(), nullptr);
-	EXPECT_EQ(inspect.icon()->Bounds(), BRect(0, 0, 31, 31));
-	EXPECT_EQ(inspect.icon()->ColorSpace(), B_CMAP8);
-	EXPECT_TRUE(inspect.preview());
+	ASSERT_EQ(saver.StartSaver(&view, true), B_OK);
 	EXPECT_EQ(saver.TickSize(), 1000000);
-	EXPECT_EQ(inspect.screenBitmap(), nullptr);
+	std::vector<host::DrawCall> calls = drawCallsOf(saver, &view, 0);
+	ASSERT_FALSE(calls.empty());
+	ASSERT_EQ(calls.back().op, Op::DrawBitmapAt);
+	const BBitmap* icon = calls.back().bitmap;
+	EXPECT_EQ(icon->Bounds(), BRect(0, 0, 31, 31));
+	EXPECT_EQ(icon->ColorSpace(), B_CMAP8);
+	std::vector<uint8> expected = iconOfFile(addOnPath());
+	ASSERT_FALSE(expected.empty());
+	EXPECT_EQ(bytesOf(icon), expected);
 
 	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
+	expectDrawsNothing(saver, &view);
 }
 
-TEST(SaverPreviewStart, FailsForAFileWithoutAnIcon)
+struct PreviewFailure {
+	const char* what;
+	bool plainImage;  // an image that loads but has no icon, or else one that is not loaded
+	int32 failBitmap; // the bitmap allocation to fail, 0 for none
+};
+
+class SaverPreviewFailure : public testing::TestWithParam<PreviewFailure> {};
+
+TEST_P(SaverPreviewFailure, DrawsNothingAndKeepsTheTick)
 {
-	LoadedImage plain(testAddOnPath("kiv_plain_addon"));
-	ASSERT_GT(plain.id, 0);
-	Kiv_SS saver(NULL, plain.id);
+	const PreviewFailure& test = GetParam();
+	LoadedImage addOn(test.plainImage ? testAddOnPath("kiv_plain_addon") : addOnPath());
+	ASSERT_GT(addOn.id, 0);
+	BView view(BRect(0, 0, 119, 89), "preview", B_FOLLOW_NONE, 0);
+	Kiv_SS saver(NULL, test.failBitmap != 0 || test.plainImage ? addOn.id : 999999);
 	saver.SetTickSize(555);
 
-	EXPECT_EQ(saver.StartSaver(NULL, true), B_ERROR);
-	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
+	host::failBitmapAllocation(test.failBitmap);
+	EXPECT_EQ(saver.StartSaver(&view, true), B_ERROR);
+	host::failBitmapAllocation(0);
 	EXPECT_EQ(saver.TickSize(), 555);
+	expectDrawsNothing(saver, &view);
+	saver.StopSaver();
 }
 
-TEST(SaverPreviewStart, FailsForAnImageThatIsNotLoaded)
-{
-	Kiv_SS saver(NULL, 999999);
-	EXPECT_EQ(saver.StartSaver(NULL, true), B_ERROR);
-	EXPECT_TRUE(Kiv_SSInspector(saver).idle());
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SaverPreviewFailure,
+	testing::Values(PreviewFailure{"icon_cannot_be_made", false, 1},
+		PreviewFailure{"file_without_an_icon", true, 0},
+		PreviewFailure{"image_not_loaded", false, 0}),
+	[](const testing::TestParamInfo<PreviewFailure>& param) {
+		return std::string(param.param.what);
+	});
 
-TEST(SaverRuns, StartStopAndStartAgain)
-{
-	LoadedImage addOn(addOnPath());
-	MainScreen screen(32, 16, B_RGB32);
-	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
-	Kiv_SS saver(NULL, addOn.id);
-	Kiv_SSInspector inspect(saver);
-
-	ASSERT_EQ(saver.StartSaver(&view, true), B_OK);
-	saver.StopSaver();
-	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_FALSE(inspect.preview());
-	EXPECT_EQ(inspect.icon(), nullptr);
-	saver.StopSaver();
-
-	// A full run after a full run starts its motion from the beginning.
-	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	saver.Draw(&view, 0);
-	EXPECT_NE(inspect.motionOffset(), 0u);
-	saver.StopSaver();
-	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_EQ(inspect.motionOffset(), 0u);
-	saver.StopSaver();
-	saver.StopSaver();
-	EXPECT_TRUE(inspect.idle());
-}
-
-TEST(SaverRuns, ASecondStartWithoutAStopReleasesTheFirst)
+// Each full run starts its motion from the beginning: the same screen gives the same frames.
+TEST(SaverRuns, EachFullRunStartsFromTheBeginning)
 {
 	LoadedImage addOn(addOnPath());
 	MainScreen screen(32, 16, B_RGB32);
 	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
 	Kiv_SS saver(NULL, addOn.id);
-	Kiv_SSInspector inspect(saver);
+
+	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
+	std::vector<uint8> first = drawFrame(saver, &view, 0);
+	std::vector<uint8> second = drawFrame(saver, &view, 1);
+	EXPECT_NE(first, second);
+	saver.StopSaver();
+
+	ASSERT_EQ(saver.StartSaver(&view, true), B_OK);
+	saver.StopSaver();
+	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
+	EXPECT_EQ(drawFrame(saver, &view, 0), first);
+	EXPECT_EQ(drawFrame(saver, &view, 1), second);
+	saver.StopSaver();
+	saver.StopSaver();
+	expectDrawsNothing(saver, &view);
+}
+
+// A start without a stop in between replaces the run: the frames are the new run's kind.
+TEST(SaverRuns, ASecondStartWithoutAStopReplacesTheFirst)
+{
+	LoadedImage addOn(addOnPath());
+	MainScreen screen(32, 16, B_RGB32);
+	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
+	Kiv_SS saver(NULL, addOn.id);
+	const std::vector<Op> fullFrame{Op::DrawBitmap, Op::DrawBitmapAsync, Op::Sync};
 
 	ASSERT_EQ(saver.StartSaver(&view, true), B_OK);
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
-	EXPECT_FALSE(inspect.preview());
-	EXPECT_EQ(inspect.icon(), nullptr);
+	EXPECT_EQ(opsOf(drawCallsOf(saver, &view, 0)), fullFrame);
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
 	ASSERT_EQ(saver.StartSaver(&view, true), B_OK);
-	EXPECT_EQ(inspect.screenBitmap(), nullptr);
-	EXPECT_EQ(inspect.angleMap(), nullptr);
+	std::vector<host::DrawCall> preview = drawCallsOf(saver, &view, 0);
+	ASSERT_FALSE(preview.empty());
+	EXPECT_EQ(preview.back().op, Op::DrawBitmapAt);
 	// No StopSaver: deleting the saver releases the run; the sanitizer build checks for leaks.
 }
 

@@ -1,5 +1,5 @@
 // The saver's one setting: read from the state message at construction, appended by SaveState.
-#include "SaverFields.h"
+#include "SaverProbe.h"
 
 #include <Message.h>
 
@@ -33,7 +33,6 @@ TEST_P(SaverState, ReadsTheSpeedAndWritesItBack)
 		state.AddString("speed", "5");
 
 	Kiv_SS saver(&state, 7);
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), stored.expectedSpeed);
 
 	BMessage saved;
 	EXPECT_EQ(saver.SaveState(&saved), B_OK);
@@ -58,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaverState,
 TEST(SaverState, NullMessageMeansTheDefault)
 {
 	Kiv_SS saver(NULL, 1);
-	EXPECT_EQ(Kiv_SSInspector(saver).speed(), 2);
+	EXPECT_EQ(savedSpeed(saver), 2);
 	EXPECT_EQ(saver.SaveState(NULL), B_OK);
 }
 
@@ -91,16 +90,11 @@ TEST(SaverState, SaveIntoAFieldOfAnotherTypeStillSucceeds)
 	EXPECT_STREQ(text, "fast");
 }
 
-TEST(SaverObject, FreshObjectHoldsNothing)
+TEST(SaverObject, DeletedThroughItsSecondBase)
 {
 	BMessage state;
 	Kiv_SS* saver = new Kiv_SS(&state, 42);
-	Kiv_SSInspector inspect(*saver);
-	EXPECT_EQ(inspect.tickSize(), 10000);
-	EXPECT_EQ(inspect.image(), 42);
-	EXPECT_TRUE(inspect.idle());
-	EXPECT_FALSE(inspect.preview());
-	// Through the second base too: its destructor must reach the whole object.
+	// The destructor must reach the whole object; the sanitizer build sees a partial delete.
 	BLocker* asLocker = saver;
 	delete asLocker;
 }

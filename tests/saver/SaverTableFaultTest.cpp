@@ -1,67 +1,55 @@
-// A full start whose tables cannot be had: each allocation of a start fails in turn, and the
-// ones that hit a table must leave exactly the bitmaps, one pair of pixel pointers and the turn
-// step behind, with the first table allocated and unfilled when only the second failed.
-#include "SaverFields.h"
+// A full start whose allocations fail, each in turn: a start that fails draws nothing, its stop
+// leaves the saver able to run again, and that run draws exactly the frames of an untroubled one.
 #include "SaverFixture.h"
+#include "SaverProbe.h"
 
 #include <Bitmap.h>
 #include <Message.h>
 #include <View.h>
 
 #include <CountingAllocator.h>
-#include <DrawingLog.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SaverTableFaults, EachTableFailureLeavesWhatTheStartHadMade)
+TEST(SaverTableFaults, EachFailedAllocationFailsTheStartCleanly)
 {
 	MainScreen screen(24, 12, B_RGB32);
 	BView view(BRect(0, 0, 23, 11), "saver", B_FOLLOW_NONE, 0);
 	BMessage state;
 	state.AddInt32("speed", 4);
 	Kiv_SS saver(&state, 1);
-	Kiv_SSInspector inspect(saver);
 
 	uint64_t before = testsupport::allocationCount();
 	ASSERT_EQ(saver.StartSaver(&view, false), B_OK);
 	uint64_t allocations = testsupport::allocationCount() - before;
+	std::vector<uint8> first = drawFrame(saver, &view, 0);
+	std::vector<uint8> second = drawFrame(saver, &view, 1);
 	saver.StopSaver();
+	ASSERT_FALSE(first.empty());
 
-	bool angleFailed = false;
-	bool depthFailed = false;
+	int failedStarts = 0;
 	for (uint64_t nth = 1; nth <= allocations; nth++) {
 		status_t status;
 		{
 			testsupport::ScopedAllocationFailure failure(nth);
 			status = saver.StartSaver(&view, false);
 		}
-		if (status == B_OK) {
-			saver.StopSaver();
-			continue;
+		if (status != B_OK) {
+			failedStarts++;
+			expectDrawsNothing(saver, &view);
 		}
-		bool bitmapsMade = inspect.screenBitmap() != nullptr && inspect.frameBitmap() != nullptr;
-		if (bitmapsMade && inspect.depthMap() == nullptr) {
-			EXPECT_EQ(inspect.src32(), inspect.screenBitmap()->Bits());
-			EXPECT_EQ(inspect.dst32(), inspect.frameBitmap()->Bits());
-			EXPECT_EQ(inspect.src8(), nullptr);
-			EXPECT_EQ(inspect.src16(), nullptr);
-			EXPECT_EQ(inspect.turnStep(), 4);
-			if (inspect.angleMap() == nullptr)
-				angleFailed = true;
-			else
-				depthFailed = true;
-		}
-		host::recordDrawing(&view, true);
-		host::clearDrawCalls(&view);
-		saver.Draw(&view, 0);
-		EXPECT_TRUE(host::drawCalls(&view).empty()) << "no frame after a failed start";
 		saver.StopSaver();
-		EXPECT_TRUE(inspect.idle());
+		expectDrawsNothing(saver, &view);
+
+		ASSERT_EQ(saver.StartSaver(&view, false), B_OK) << "after allocation " << nth;
+		EXPECT_EQ(drawFrame(saver, &view, 0), first) << "after allocation " << nth;
+		EXPECT_EQ(drawFrame(saver, &view, 1), second) << "after allocation " << nth;
+		saver.StopSaver();
 	}
-	EXPECT_TRUE(angleFailed) << "no allocation failure hit the first table";
-	EXPECT_TRUE(depthFailed) << "no allocation failure hit the second table";
+	// The two tables at least are the saver's own allocations, and nothing runs without them.
+	EXPECT_GE(failedStarts, 2);
 }
 
 } // namespace

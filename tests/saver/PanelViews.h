@@ -1,24 +1,12 @@
-// The panel's two fields, and the views StartConfig builds, found the way a host would see them.
-#ifndef KIV_TESTS_CONFIG_VIEW_INSPECTOR_H
-#define KIV_TESTS_CONFIG_VIEW_INSPECTOR_H
+// The views StartConfig builds, found the way a host would see them: by their place in the tree.
+#ifndef KIV_TESTS_PANEL_VIEWS_H
+#define KIV_TESTS_PANEL_VIEWS_H
 
 #include "Kiv_Tunnel.h"
 
 #include <Slider.h>
 #include <TabView.h>
 #include <TextView.h>
-
-struct Kiv_SSConfigViewInspector {
-	const Kiv_SSConfigView& panel;
-
-	explicit Kiv_SSConfigViewInspector(const Kiv_SSConfigView& p) :
-		panel(p)
-	{
-	}
-
-	Kiv_SS* saver() const { return panel.fSaver; }
-	BSlider* slider() const { return panel.fSpeedSlider; }
-};
 
 // The panel's views under a host view, by their place in the tree; NULL where the tree differs.
 struct PanelViews {
@@ -28,12 +16,13 @@ struct PanelViews {
 	BView* page = NULL;
 	BSlider* slider = NULL;
 
-	// The panel added last to the host.
-	static PanelViews of(BView* host)
+	// The panel at that place among the host's children; by default the one added last.
+	static PanelViews of(BView* host, int32 index = -1)
 	{
 		PanelViews views;
-		int32 count = host->CountChildren();
-		views.panel = count > 0 ? dynamic_cast<Kiv_SSConfigView*>(host->ChildAt(count - 1)) : NULL;
+		if (index < 0)
+			index = host->CountChildren() - 1;
+		views.panel = dynamic_cast<Kiv_SSConfigView*>(host->ChildAt(index));
 		if (views.panel == NULL || views.panel->CountChildren() != 1)
 			return views;
 		views.tabs = dynamic_cast<BTabView*>(views.panel->ChildAt(0));
@@ -52,4 +41,4 @@ struct PanelViews {
 	}
 };
 
-#endif
+#endif // KIV_TESTS_PANEL_VIEWS_H

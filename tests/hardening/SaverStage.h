@@ -8,6 +8,7 @@
 #include <Window.h>
 
 #include <HostScreen.h>
+#include <PixelConvert.h>
 
 #include <cstring>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "BitmapPrivate.h"
 #include "HostScreen.h"
 #include "Palette.h"
+#include "PixelConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,9 @@
 
 #include <GraphicsDefs.h>
 
+// Bytes one pixel takes in the colour space; 0 for spaces without whole-byte pixels.
+size_t bytes_per_pixel_of(color_space space);
+
 namespace host {
 
 inline uint32

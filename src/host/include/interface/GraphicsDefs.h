@@ -66,9 +66,6 @@ typedef enum {
 	B_RGBA15_BIG = 0x3010
 } color_space;
 
-// Bytes one pixel takes in the colour space; 0 for spaces without whole-byte pixels.
-size_t bytes_per_pixel_of(color_space space);
-
 typedef enum {
 	B_OP_COPY,
 	B_OP_OVER,

@@ -22,13 +22,15 @@ public:
 		const char* name, type_code type, off_t offset, const void* buffer, size_t length);
 	status_t RemoveAttr(const char* name);
 
-	// The node's path, or NULL before a successful SetTo.
-	const char* Path() const;
-
 	BNode(const BNode&) = delete;
 	BNode& operator=(const BNode&) = delete;
 
 protected:
+	friend class BNodeInfo;
+
+	// The node's path, or NULL before a successful SetTo.
+	const char* Path() const;
+
 	int fFd;
 	char* fPath;
 	status_t fCStatus;

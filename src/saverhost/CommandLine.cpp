@@ -205,7 +205,7 @@ const CLI::Validator kPngName(
 	},
 	"FILE.png");
 
-const std::array<OptionSpec, 18> kOptions = {{
+const std::array<OptionSpec, 19> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal,
 		"The screen-saver add-on image to load (default: the add-on the build names, in "
 		"../add-ons beside the program)",
@@ -243,6 +243,10 @@ const std::array<OptionSpec, 18> kOptions = {{
 		CLI::Validator()},
 	{"--realtime", nullptr, &Options::realtime, kRun,
 		"Draw at the saver's own pace, one frame per tick, instead of as fast as possible",
+		CLI::Validator()},
+	{"--reset", nullptr, &Options::reset, kSettings,
+		"Remove the stored settings of the add-on, which then uses its defaults; damaged ones are "
+		"kept aside",
 		CLI::Validator()},
 	{"--tab", "LABEL", &Options::tab, kConfig,
 		"The tab of the panel to show, by its label (default: the one the panel opens with)",

@@ -46,7 +46,8 @@ struct Options {
 	// run and preview: entries of the state handed to the add-on for this run only; config: the
 	// panel's controls to move, by view name, in the order given.
 	std::vector<Setting> settings;
-	std::string tab; // config: the label of the tab to show; empty: the one the panel opens with
+	bool reset = false; // settings: remove the stored settings
+	std::string tab;    // config: the label of the tab to show; empty: the one the panel opens with
 	// The X display, with the options of every XScreenSaver program: the root window (or the
 	// one the daemon hands over), an ordinary window, a window by id, the frame-rate overlay.
 	bool root = false;

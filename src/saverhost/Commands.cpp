@@ -395,6 +395,19 @@ printSettings(const Options& options)
 	const std::string name = path.filename().string();
 	SettingsStore store(SettingsStore::DefaultFolder(), name);
 	const BMessage state = store.Load();
+	if (options.reset) {
+		if (!store.Remove())
+			say(options, "No settings of " + name + " are stored in " + store.File().string());
+		else if (!store.KeptAside().empty())
+			say(options,
+				"The damaged settings of " + name + " were kept aside as "
+					+ store.KeptAside().string() + "; the add-on uses its defaults");
+		else
+			say(options,
+				"Removed the settings of " + name + " (" + store.File().string()
+					+ "); the add-on uses its defaults");
+		return kExitSuccess;
+	}
 	if (!store.Warning().empty())
 		warn(store.Warning());
 	std::printf("Settings of %s, kept in %s:\n", name.c_str(), store.File().c_str());

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -131,6 +132,26 @@ SettingsStore::Save(const BMessage& state, const ReplaceObserver& observer)
 	if (fDamaged)
 		keepDamagedFileAside();
 	replaceFileAtomically(fFile, frameSettings(payload), observer);
+}
+
+bool
+SettingsStore::Remove()
+{
+	struct stat file {};
+	if (::lstat(fFile.c_str(), &file) != 0) {
+		if (errno == ENOENT)
+			return false;
+		throw Failure(fFile.string() + ": cannot look at the settings: " + systemError(errno));
+	}
+	if (!S_ISREG(file.st_mode))
+		throw Failure(fFile.string() + ": is not a regular file, so it is not removed");
+	if (fDamaged) {
+		keepDamagedFileAside();
+		return true;
+	}
+	if (::unlink(fFile.c_str()) != 0)
+		throw Failure(fFile.string() + ": cannot remove the settings: " + systemError(errno));
+	return true;
 }
 
 void

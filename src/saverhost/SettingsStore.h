@@ -34,6 +34,11 @@ public:
 	// Throws Failure naming the file or folder when the state cannot be stored.
 	void Save(const BMessage& state, const ReplaceObserver& observer = {});
 
+	// Removes the stored state, or keeps a damaged file aside (KeptAside() says where); false
+	// when none was stored. Anything but a regular file under the name is left alone and a
+	// Failure. Call Load first.
+	bool Remove();
+
 private:
 	void keepDamagedFileAside();
 

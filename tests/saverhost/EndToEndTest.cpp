@@ -579,6 +579,46 @@ TEST_F(EndToEndTest, HelpVersionAndBadUsage)
 	EXPECT_NE(mistake.err.find("--depth"), std::string::npos) << mistake.err;
 }
 
+// settings --reset removes what is stored; a damaged file is kept aside as a save would, and what
+// is no regular file is left alone.
+TEST_F(EndToEndTest, ResetRemovesTheStoredSettingsAndKeepsDamagedOnesAside)
+{
+	ASSERT_EQ(Run({"config", "--set", "speed=5"}).exitCode, 0);
+	const ProgramResult reset = Run({"settings", "--reset"});
+	EXPECT_EQ(reset.exitCode, 0) << reset.Describe();
+	EXPECT_NE(reset.out.find("Removed the settings of Kiv_Tunnel (" + SettingsFile().string()),
+		std::string::npos)
+		<< reset.out;
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+	EXPECT_NE(Run({"settings"}).out.find("none stored"), std::string::npos);
+	const ProgramResult again = Run({"settings", "--reset"});
+	EXPECT_EQ(again.exitCode, 0) << again.Describe();
+	EXPECT_NE(again.out.find("No settings of Kiv_Tunnel are stored"), std::string::npos)
+		<< again.out;
+
+	const std::vector<char> damaged = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+	writeBytes(SettingsFile(), damaged);
+	const ProgramResult aside = Run({"settings", "--reset"});
+	EXPECT_EQ(aside.exitCode, 0) << aside.Describe();
+	EXPECT_NE(
+		aside.out.find("The damaged settings of Kiv_Tunnel were kept aside as "), std::string::npos)
+		<< aside.out;
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+	std::vector<std::filesystem::path> kept;
+	for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path()))
+		kept.push_back(entry.path());
+	ASSERT_EQ(kept.size(), 1u);
+	EXPECT_EQ(readBytes(kept[0]), damaged);
+
+	std::filesystem::create_symlink(kept[0], SettingsFile());
+	const ProgramResult link = Run({"settings", "--reset"});
+	EXPECT_EQ(link.exitCode, 1) << link.Describe();
+	EXPECT_EQ(link.err,
+		"saverhost: " + SettingsFile().string()
+			+ ": is not a regular file, so it is not removed\n");
+	EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+}
+
 // Options that would do nothing where they are given, and commands with nowhere to go, are bad
 // usage: one line says why, and nothing is drawn, written or stored. With DISPLAY set (to a
 // display that is not there: the line comes before any is opened) run, preview and config show

@@ -14,10 +14,10 @@ packagesFor() {
 	case "$1" in
 	build) echo cmake g++ make pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
-		libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev attr libexpat1-dev \
-		libwayland-dev wayland-protocols clang-format ;;
+		libxinerama-dev libxrandr-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
+		attr libexpat1-dev libwayland-dev wayland-protocols clang-format ;;
 	test) echo libclang-rt-14-dev ;;
-	x11) echo xvfb x11-apps libxtst-dev xscreensaver ;;
+	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver ;;
 	wayland) echo sway grim swayidle wtype ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
 	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386 ;;

@@ -7,6 +7,7 @@
 #include "FilePresenter.h"
 #include "FrameSink.h"
 #include "HostView.h"
+#include "LiveRun.h"
 #include "MainScreen.h"
 #include "NoPreview.h"
 #include "PanelSession.h"
@@ -25,6 +26,7 @@
 
 #include <Message.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -163,16 +165,36 @@ refusal(const AddOnImage& image, const char* what, status_t status)
 }
 
 std::string
-formatReport(const RunReport& report, const HostView& view)
+formatReport(const RunReport& report, int32 width, int32 height)
 {
 	char line[200];
 	std::snprintf(line, sizeof line,
 		"Drew %d frames of %dx%d in %.2f s%s: %.1f frames per second, %.3f ms per Draw",
-		int(report.framesDrawn), int(view.Width()), int(view.Height()), report.elapsed / 1e6,
+		int(report.framesDrawn), int(width), int(height), report.elapsed / 1e6,
 		report.quitEarly ? " (stopped early)" : "", report.FramesPerSecond(),
 		report.MillisecondsPerDraw());
 	return line;
 }
+
+// A line for each size each monitor was drawn at; a run on one output reads as a run to files
+// does.
+void
+sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
+{
+	const bool plain = std::all_of(stretches.begin(), stretches.end(),
+		[&](const DrawnStretch& stretch) { return stretch.area == stretches.front().area; });
+	for (const DrawnStretch& stretch : stretches) {
+		std::string line = formatReport(stretch.report, stretch.size.width, stretch.size.height);
+		if (!plain) {
+			char where[80];
+			std::snprintf(where, sizeof where, "Monitor %dx%d+%d+%d: ", int(stretch.area.width),
+				int(stretch.area.height), int(stretch.area.x), int(stretch.area.y));
+			line = where + line;
+		}
+		say(options, line);
+	}
+}
+
 
 // The X display when the command shows there; it grabs the desktop at once, before any window
 // of ours covers it.
@@ -222,6 +244,34 @@ interrupted(const std::string& detail)
 	return 128 + quitSignal();
 }
 
+// A full run on a live display: a tunnel on every monitor, or in the one window.
+int
+runLiveFull(const Options& options, Session& session, LiveScreen& live, const BMessage& state)
+{
+	LivePlan plan;
+	plan.desktop = live.Desktop();
+	plan.space = colorSpaceForDepth(live.Depth());
+	plan.frames = live.Frames();
+	plan.makeSaver = [&session, &state] {
+		BMessage copy(state);
+		return session.Image().Instantiate(&copy);
+	};
+	const std::vector<DrawnStretch> stretches = runLive(live, plan, signalQuitRequest());
+	for (const DrawnStretch& stretch : stretches) {
+		if (!stretch.report.Started())
+			throw Failure(refusal(session.Image(), "to start", stretch.report.startStatus));
+	}
+	session.DeleteSaver();
+	sayStretches(options, stretches);
+	if (quitSignal() != 0 && !runsForXScreenSaver(options)) {
+		int32 frames = 0;
+		for (const DrawnStretch& stretch : stretches)
+			frames += stretch.report.framesDrawn;
+		return interrupted(" after " + std::to_string(frames) + " frames");
+	}
+	return kExitSuccess;
+}
+
 int
 runFull(const Options& options)
 {
@@ -235,6 +285,8 @@ runFull(const Options& options)
 	BMessage state = session.StoredState();
 	applySettings(state, options.settings);
 	BScreenSaver& saver = session.CreateSaver(state);
+	if (live)
+		return runLiveFull(options, session, *live, state);
 
 	FrameSinks sinks;
 	if (!options.framesDir.empty())
@@ -244,27 +296,23 @@ runFull(const Options& options)
 
 	SystemClock clock;
 	FilePresenter files(sinks, clock);
-	const std::unique_ptr<Presenter> window = live ? live->SaverOutput() : nullptr;
-	Presenter& output = window ? *window : files;
 
 	// The view of a full run covers the main screen.
 	HostView view(screen.Width(), screen.Height(), "saverhost run");
 	RunReport report;
 	{
-		// A run on the display lasts until it is ended, a frame per tick.
-		const int32 frames = live ? live->Frames() : options.frames;
-		ProgressBar progress("Drawing", frames, ProgressBar::Wanted(options.quiet) && !live);
+		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));
 		SaverRunner runner(clock, signalQuitRequest());
 		report
-			= runner.Run(saver, view, {false, frames, options.realtime || live}, output, &progress);
+			= runner.Run(saver, view, {false, options.frames, options.realtime}, files, &progress);
 	}
 	if (!report.Started())
 		throw Failure(refusal(session.Image(), "to start", report.startStatus));
 	// The frames are encoded as they come; what is left is quick.
-	output.Finish();
+	files.Finish();
 
 	session.DeleteSaver();
-	say(options, formatReport(report, view));
+	say(options, formatReport(report, view.Width(), view.Height()));
 	const std::string animation = options.out == "-" ? "standard output" : options.out.string();
 	if (!options.out.empty())
 		say(options, "Animation: " + animation);
@@ -277,8 +325,8 @@ runFull(const Options& options)
 			kept = animation;
 		if (!options.framesDir.empty())
 			kept += (kept.empty() ? "" : " and ") + options.framesDir.string();
-		return interrupted(" after " + std::to_string(report.framesDrawn)
-			+ (live ? "" : " of " + std::to_string(options.frames)) + " frames"
+		return interrupted(" after " + std::to_string(report.framesDrawn) + " of "
+			+ std::to_string(options.frames) + " frames"
 			+ (kept.empty() ? "" : "; " + kept + " holds them whole"));
 	}
 	return kExitSuccess;

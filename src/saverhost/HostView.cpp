@@ -40,8 +40,22 @@ HostView::HostView(int32 width, int32 height, const char* title) :
 
 HostView::~HostView()
 {
-	if (fWindow->Lock())
+	// The borrowed memory may go before the window's own goes.
+	if (fWindow->Lock()) {
+		host::canvasOf(fWindow) = host::Canvas{0, 0, 0, NULL};
 		fWindow->Quit();
+	}
+}
+
+bool
+HostView::DrawInto(const FrameMemory& memory)
+{
+	if (memory.width != fWidth || memory.height != fHeight || memory.pixels == nullptr
+		|| memory.bytesPerRow < fWidth * 4)
+		return false;
+	BAutolock lock(fWindow);
+	host::canvasOf(fWindow) = host::Canvas{fWidth, fHeight, memory.bytesPerRow, memory.pixels};
+	return true;
 }
 
 RgbFrame

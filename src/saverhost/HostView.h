@@ -1,6 +1,7 @@
 #ifndef SAVERHOST_HOST_VIEW_H
 #define SAVERHOST_HOST_VIEW_H
 
+#include "Presenter.h"
 #include "RgbFrame.h"
 
 #include <SupportDefs.h>
@@ -28,6 +29,9 @@ public:
 
 	// What the view shows now; read it with the window locked.
 	RgbFrame Pixels() const;
+	// Makes memory of the view's size the window's canvas, so that the saver draws straight into
+	// it (an output's image); it must outlive the view. False, changing nothing, for another size.
+	bool DrawInto(const FrameMemory& memory);
 
 private:
 	int32 fWidth;

@@ -1,17 +1,27 @@
 #ifndef SAVERHOST_LIVE_SCREEN_H
 #define SAVERHOST_LIVE_SCREEN_H
 
+#include "DesktopPart.h"
 #include "Picture.h"
 #include "Presenter.h"
 
 #include <SupportDefs.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class BWindow;
 
 namespace saverhost {
+
+// Where one area's tunnel shows, and the size it is drawn at there.
+struct LiveOutput {
+	std::unique_ptr<Presenter> presenter;
+	RunSize size;
+};
 
 // A real display as the host program's screen, an X server or a Wayland compositor: the
 // desktop it showed before anything of ours covered it, and the windows that show a run or a
@@ -31,6 +41,25 @@ public:
 	virtual std::unique_ptr<Presenter> SaverOutput() = 0;
 	// A window of the preview's size for a preview run.
 	virtual std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) = 0;
+
+	// What runLive shows a full run on. The areas are parts of a screen of ScreenSize(), one per
+	// monitor or the one window; the desktop picture, taken at the screen's size when the run
+	// began, is stretched over the screen as it is now. By default: the whole desktop on the one
+	// output that SaverOutput makes, and no changes.
+	virtual std::vector<DesktopArea> Areas()
+	{
+		return {{0, 0, Desktop().Width(), Desktop().Height()}};
+	}
+	virtual RunSize ScreenSize() { return {Desktop().Width(), Desktop().Height()}; }
+	// The output that shows area, for one thread alone; its presenter answers Restart when its
+	// own size changes. The first output of a run is the one that takes a person's input.
+	virtual LiveOutput OutputFor(const DesktopArea&, bool) { return {SaverOutput(), ScreenSize()}; }
+	// Waits at most timeout for the areas to change; true when they may have.
+	virtual bool WaitForChange(bigtime_t timeout)
+	{
+		std::this_thread::sleep_for(std::chrono::microseconds(timeout));
+		return false;
+	}
 
 	// Shows a panel window of the kits in a window of its size until that is closed or a quit
 	// is requested: the person's input goes to the panel, and render gives its pixels after

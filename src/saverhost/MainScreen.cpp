@@ -24,8 +24,8 @@ colorSpaceForDepth(int32_t depth)
 	}
 }
 
-void
-showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint> cursor)
+std::shared_ptr<host::ScreenDevice>
+screenOf(const Picture& picture, color_space space, std::optional<BPoint> cursor)
 {
 	auto screen
 		= std::make_shared<host::FramebufferScreen>(picture.Width(), picture.Height(), space);
@@ -36,7 +36,13 @@ showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint
 		picture.Row(0), picture.Width(), picture.Height(), B_RGB32, int32(picture.BytesPerRow())));
 	if (cursor)
 		screen->SetCursor(*cursor);
-	host::setMainScreen(std::move(screen));
+	return screen;
+}
+
+void
+showOnMainScreen(const Picture& picture, color_space space, std::optional<BPoint> cursor)
+{
+	host::setMainScreen(screenOf(picture, space, cursor));
 }
 
 } // namespace saverhost

@@ -5,11 +5,21 @@
 
 #include <SupportDefs.h>
 
+#include <optional>
+
 namespace saverhost {
 
 struct RunSize {
 	int32 width = 0;
 	int32 height = 0;
+};
+
+// Pixels a view may draw its frames into: B_RGB32 rows, as the window canvas has them.
+struct FrameMemory {
+	int32 width = 0;
+	int32 height = 0;
+	int32 bytesPerRow = 0;
+	uint32* pixels = nullptr;
 };
 
 // What an output says when the runner asks whether the run goes on.
@@ -36,6 +46,9 @@ struct PresenterAnswer {
 // - Wait(timeout) comes before every frame: it spends at most timeout microseconds on the
 //   output's own business (its events, or simply time) and answers. Wait(0) only looks.
 // - Finish() completes the output after the last frame; it throws Failure when it cannot.
+// - FrameMemoryFor(size) offers the output's own memory for frames of that size (an X
+//   shared-memory image): a view that draws into it is shown by Present without a copy. It stays
+//   valid until the next FrameMemoryFor or the presenter's end; nothing where there is none.
 // One presenter serves one runner; a run on several monitors has a runner and a presenter each.
 class Presenter {
 public:
@@ -44,6 +57,7 @@ public:
 	virtual void Present(const RgbFrame& frame, int32 index, bigtime_t tickSize) = 0;
 	virtual PresenterAnswer Wait(bigtime_t timeout) = 0;
 	virtual void Finish() = 0;
+	virtual std::optional<FrameMemory> FrameMemoryFor(RunSize) { return std::nullopt; }
 };
 
 } // namespace saverhost

@@ -3,6 +3,10 @@
 #include <Autolock.h>
 #include <Window.h>
 
+#include <HostScreen.h>
+
+#include <mutex>
+
 namespace saverhost {
 
 namespace {
@@ -26,6 +30,9 @@ private:
 	BScreenSaver& fSaver;
 	BWindow* fWindow;
 };
+
+// The kits have one main screen for the whole process.
+std::mutex sStartLock;
 
 } // namespace
 
@@ -54,6 +61,9 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Prese
 	RunReport report;
 	StopAtTheEnd stop(saver, view.Window());
 	{
+		std::lock_guard<std::mutex> turn(sStartLock);
+		if (plan.screen != nullptr)
+			host::setMainScreen(plan.screen);
 		BAutolock lock(view.Window());
 		report.startStatus = saver.StartSaver(view.View(), plan.preview);
 	}

@@ -9,14 +9,31 @@
 
 #include <ScreenSaver.h>
 
+#include <memory>
 #include <optional>
+
+namespace host {
+class ScreenDevice;
+}
 
 namespace saverhost {
 
 struct RunPlan {
+	RunPlan(bool isPreview, int32 frameCount, bool isPaced,
+		std::shared_ptr<host::ScreenDevice> startScreen = nullptr) :
+		preview(isPreview),
+		frames(frameCount),
+		paced(isPaced),
+		screen(std::move(startScreen))
+	{
+	}
+
 	bool preview = false;
 	int32 frames = 1;
 	bool paced = false; // one frame per tick, else as fast as the machine allows
+	// The main screen the saver sees while it starts; none keeps the one there is. The starts of
+	// all runners take turns, so that runners on several threads each see their own.
+	std::shared_ptr<host::ScreenDevice> screen;
 };
 
 // What a run achieved.

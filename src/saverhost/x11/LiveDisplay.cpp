@@ -3,11 +3,17 @@
 #include "DefaultAddOn.h"
 #include "Failure.h"
 #include "TickPacer.h"
+#include "WindowPresenter.h"
 
 #include <Looper.h>
 #include <Window.h>
 
 #include <WindowCanvas.h>
+
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <poll.h>
 
 #include <climits>
 #include <cstdlib>
@@ -77,41 +83,6 @@ wantsLiveDisplay(const Options& options)
 	return asksForDisplay || (display != nullptr && *display != '\0');
 }
 
-// Shows the frames of a run in the window; while the window cannot be seen it holds the run.
-class LiveDisplay::WindowPresenter : public Presenter {
-public:
-	WindowPresenter(X11Window& window, bool showFrameRate) :
-		fWindow(window),
-		fShowFrameRate(showFrameRate)
-	{
-	}
-
-	void Present(const RgbFrame& frame, int32, bigtime_t) override
-	{
-		if (fShowFrameRate)
-			fMeter.Frame();
-		fWindow.Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});
-	}
-
-	PresenterAnswer Wait(bigtime_t timeout) override
-	{
-		if (timeout > 0)
-			fWindow.WaitForEvents(timeout);
-		else
-			fWindow.HandleEvents();
-		if (fWindow.Ended())
-			return PresenterAnswer::End();
-		return fWindow.Visible() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
-	}
-
-	void Finish() override {}
-
-private:
-	X11Window& fWindow;
-	bool fShowFrameRate;
-	FrameRateMeter fMeter;
-};
-
 LiveDisplay::LiveDisplay(const Options& options, const QuitRequest& quit) :
 	fOptions(options),
 	fQuit(quit),
@@ -148,27 +119,120 @@ LiveDisplay::Frames() const
 	return fOptions.framesGiven ? fOptions.frames : INT32_MAX;
 }
 
+bool
+LiveDisplay::CoversMonitors() const
+{
+	return HandedWindow() == None && !fOptions.window;
+}
+
+std::vector<DesktopArea>
+LiveDisplay::Areas()
+{
+	const DesktopArea whole{0, 0, fDesktop.picture.Width(), fDesktop.picture.Height()};
+	if (!CoversMonitors())
+		return {whole};
+	std::vector<DesktopArea> areas;
+	int heads = 0;
+	Display* display = fConnection.Dpy();
+	if (XineramaIsActive(display)) {
+		XineramaScreenInfo* info = XineramaQueryScreens(display, &heads);
+		for (int i = 0; i < heads; i++) {
+			const DesktopArea area{info[i].x_org, info[i].y_org, info[i].width, info[i].height};
+			// Mirrored monitors show the same part once.
+			if (area.width > 0 && area.height > 0
+				&& std::find(areas.begin(), areas.end(), area) == areas.end())
+				areas.push_back(area);
+		}
+		if (info != nullptr)
+			XFree(info);
+	}
+	if (areas.empty())
+		areas.push_back({0, 0, fConnection.ScreenWidth(), fConnection.ScreenHeight()});
+	return areas;
+}
+
 std::unique_ptr<Presenter>
 LiveDisplay::SaverOutput()
 {
+	return OutputFor(Areas().front(), true).presenter;
+}
+
+RunSize
+LiveDisplay::ScreenSize()
+{
+	if (!CoversMonitors())
+		return {fDesktop.picture.Width(), fDesktop.picture.Height()};
+	return {fConnection.ScreenWidth(), fConnection.ScreenHeight()};
+}
+
+LiveOutput
+LiveDisplay::OutputFor(const DesktopArea& area, bool first)
+{
 	const std::string title = addOnName(fOptions);
-	if (const Window handed = HandedWindow(); handed != None) {
-		fWindow = X11Window::Adopt(fConnection, handed);
-	} else if (fOptions.window) {
-		fWindow = X11Window::Open(fConnection, title, std::max(fConnection.ScreenWidth() / 2, 1),
-			std::max(fConnection.ScreenHeight() / 2, 1), true);
-		fWindow->SetEndOn({true, false, false});
-	} else {
-		fWindow = X11Window::CoverScreen(fConnection, title);
+	if (CoversMonitors()) {
+		// Each monitor's window is used by its run's thread alone, on a connection of its own.
+		auto connection = std::make_unique<X11Connection>(fConnection.Name().c_str());
+		auto window
+			= X11Window::Cover(*connection, title, area.x, area.y, area.width, area.height, first);
+		return {std::make_unique<WindowPresenter>(
+					std::move(connection), std::move(window), false, fOptions.fps),
+			{area.width, area.height}};
 	}
-	return std::make_unique<WindowPresenter>(*fWindow, fOptions.fps);
+	std::unique_ptr<X11Window> window;
+	if (const Window handed = HandedWindow(); handed != None) {
+		window = X11Window::Adopt(fConnection, handed);
+	} else {
+		window = X11Window::Open(fConnection, title, std::max(fConnection.ScreenWidth() / 2, 1),
+			std::max(fConnection.ScreenHeight() / 2, 1), true);
+		window->SetEndOn({true, false, false});
+	}
+	const RunSize size{std::max(window->Width(), 1), std::max(window->Height(), 1)};
+	return {
+		std::make_unique<WindowPresenter>(nullptr, std::move(window), true, fOptions.fps), size};
+}
+
+bool
+LiveDisplay::WaitForChange(bigtime_t timeout)
+{
+	if (!CoversMonitors()) {
+		// The one window's presenter follows its size; this connection is its, too.
+		SystemClock().Sleep(timeout);
+		return false;
+	}
+	Display* display = fConnection.Dpy();
+	if (!fWatchingLayout) {
+		fWatchingLayout = true;
+		XSelectInput(display, fConnection.Root(), StructureNotifyMask);
+		int errorBase = 0;
+		if (XRRQueryExtension(display, &fRandrEventBase, &errorBase))
+			XRRSelectInput(display, fConnection.Root(),
+				RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+		else
+			fRandrEventBase = -1;
+		XFlush(display);
+	}
+	if (XPending(display) == 0) {
+		pollfd connection = {fConnection.Fd(), POLLIN, 0};
+		poll(&connection, 1, int((timeout + 999) / 1000));
+	}
+	bool changed = false;
+	while (XPending(display) > 0) {
+		XEvent event;
+		XNextEvent(display, &event);
+		if (fRandrEventBase >= 0 && event.type >= fRandrEventBase
+			&& event.type <= fRandrEventBase + RRNotify)
+			XRRUpdateConfiguration(&event);
+		changed = true;
+	}
+	return changed;
 }
 
 std::unique_ptr<Presenter>
 LiveDisplay::PreviewOutput(int32 width, int32 height)
 {
-	fWindow = X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height, false);
-	return std::make_unique<WindowPresenter>(*fWindow, false);
+	return std::make_unique<WindowPresenter>(nullptr,
+		X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height, false), false,
+		false);
 }
 
 void

@@ -3,7 +3,6 @@
 
 #include "CommandLine.h"
 #include "DesktopGrab.h"
-#include "FrameRateMeter.h"
 #include "LiveScreen.h"
 #include "Presenter.h"
 #include "QuitRequest.h"
@@ -25,8 +24,9 @@ bool wantsLiveDisplay(const Options& options);
 
 // The X display as the host program's screen: the desktop it shows, taken once when the
 // display is opened and before anything of ours covers it, and the windows that show a run or
-// a panel. The presenters it makes spend the runner's waits on the window's events and answer
-// End when the window is closed or destroyed or a person's input ends the run there.
+// a panel. A full run shows on every monitor (Xinerama's heads, which follow RandR) in a window
+// of its own over each, or in the one window it is given (--root, --window-id) or opens
+// (--window); see WindowPresenter for how those answer the runner.
 class LiveDisplay : public LiveScreen {
 public:
 	LiveDisplay(const Options& options, const QuitRequest& quit);
@@ -42,9 +42,16 @@ public:
 	// --frames when given; else the run lasts until it is ended.
 	int32 Frames() const override;
 
-	// Where a full run's frames show: the whole screen, an ordinary window (--window) or the
-	// window handed over (--root, --window-id). The display keeps the window.
+	// The run's first output; a full run has one on each monitor (OutputFor).
 	std::unique_ptr<Presenter> SaverOutput() override;
+	// A full run's areas: each monitor's part of the desktop, or all of it in the one window.
+	std::vector<DesktopArea> Areas() override;
+	RunSize ScreenSize() override;
+	// A window over the monitor of area, on a connection of its own, or the one window.
+	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
+	// Watches the screen's size and its monitors (RandR) while windows cover the monitors.
+	bool WaitForChange(bigtime_t timeout) override;
+
 	// A window of the preview's size for a preview run.
 	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
 
@@ -54,15 +61,16 @@ public:
 	void RunPanel(BWindow* panel, const std::function<Picture()>& render) override;
 
 private:
-	class WindowPresenter;
-
 	Window HandedWindow() const;
+	bool CoversMonitors() const;
 
 	const Options& fOptions;
 	const QuitRequest& fQuit;
 	X11Connection fConnection;
 	GrabbedDesktop fDesktop;
-	std::unique_ptr<X11Window> fWindow;
+	std::unique_ptr<X11Window> fWindow; // the panel's
+	bool fWatchingLayout = false;
+	int fRandrEventBase = -1;
 };
 
 } // namespace saverhost

@@ -4,24 +4,39 @@
 
 #include <X11/extensions/XShm.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace saverhost {
 
 namespace {
 
-// Xlib's error handler is one per process, so the first error not yet taken lives here.
-std::atomic<int> sErrorCode{0};
-std::atomic<XID> sErrorResource{0};
+// Xlib's error handler is one per process, so the first error not yet taken of each open
+// connection lives here; the connections of a run on several monitors live on threads of their
+// own.
+std::mutex sErrorLock;
+std::map<Display*, X11Connection::Error> sErrors;
+// The handler from before the first connection, back once the last has closed.
+XErrorHandler sPreviousHandler = nullptr;
+std::once_flag sThreadsInitialised;
 
 int
-recordError(Display*, XErrorEvent* event)
+recordError(Display* display, XErrorEvent* event)
 {
-	int expected = 0;
-	if (sErrorCode.compare_exchange_strong(expected, event->error_code))
-		sErrorResource = event->resourceid;
+	std::lock_guard<std::mutex> guard(sErrorLock);
+	const auto known = sErrors.find(display);
+	if (known != sErrors.end() && !known->second)
+		known->second = {event->error_code, event->resourceid};
 	return 0;
+}
+
+// Before the first connection: every connection may then be used on a thread of its own.
+void
+initThreadsOnce()
+{
+	std::call_once(sThreadsInitialised, [] { XInitThreads(); });
 }
 
 bool
@@ -36,6 +51,7 @@ isLocal(const std::string& display)
 
 X11Connection::X11Connection(const char* name, X11Transfer transfer)
 {
+	initThreadsOnce();
 	fDisplay = XOpenDisplay(name);
 	if (fDisplay == nullptr) {
 		const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
@@ -46,15 +62,20 @@ X11Connection::X11Connection(const char* name, X11Transfer transfer)
 	fScreen = DefaultScreen(fDisplay);
 	fHasShm = transfer == X11Transfer::Best && XShmQueryExtension(fDisplay)
 		&& isLocal(DisplayString(fDisplay));
-	sErrorCode = 0;
-	fPreviousHandler = XSetErrorHandler(recordError);
+	std::lock_guard<std::mutex> guard(sErrorLock);
+	if (sErrors.empty())
+		sPreviousHandler = XSetErrorHandler(recordError);
+	sErrors[fDisplay] = Error{};
 }
 
 X11Connection::~X11Connection()
 {
 	XSync(fDisplay, False);
-	XSetErrorHandler(fPreviousHandler);
 	XCloseDisplay(fDisplay);
+	std::lock_guard<std::mutex> guard(sErrorLock);
+	sErrors.erase(fDisplay);
+	if (sErrors.empty())
+		XSetErrorHandler(sPreviousHandler);
 }
 
 std::string
@@ -85,8 +106,8 @@ X11Connection::Error
 X11Connection::TakeError()
 {
 	XSync(fDisplay, False);
-	Error error{sErrorCode.exchange(0), sErrorResource.exchange(0)};
-	return error;
+	std::lock_guard<std::mutex> guard(sErrorLock);
+	return std::exchange(sErrors[fDisplay], Error{});
 }
 
 } // namespace saverhost

@@ -52,7 +52,6 @@ private:
 	Display* fDisplay = nullptr;
 	int fScreen = 0;
 	bool fHasShm = false;
-	XErrorHandler fPreviousHandler = nullptr;
 };
 
 } // namespace saverhost

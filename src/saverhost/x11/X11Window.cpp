@@ -121,20 +121,21 @@ X11Window::X11Window(X11Connection& connection, Kind kind) :
 }
 
 std::unique_ptr<X11Window>
-X11Window::CoverScreen(X11Connection& connection, const std::string& title)
+X11Window::Cover(X11Connection& connection, const std::string& title, int32 x, int32 y, int32 width,
+	int32 height, bool grabInput)
 {
 	std::unique_ptr<X11Window> window(new X11Window(connection, Kind::Cover));
 	int depth = 0;
 	Visual* visual = trueColorVisual(connection, depth);
 	window->ChooseVisual(visual, depth);
-	window->CreateOwnWindow(title, 0, 0, connection.ScreenWidth(), connection.ScreenHeight());
+	window->CreateOwnWindow(title, x, y, width, height);
 	window->fEndOn = {true, true, true};
-	XSelectInput(window->fDisplay, connection.Root(), StructureNotifyMask);
 	XMapRaised(window->fDisplay, window->fWindow);
 	// Until the server has mapped it, neither the grabs nor a first frame would take.
 	for (int i = 0; i < 100 && !window->fMapped && !window->fGone; i++)
 		window->WaitForEvents(20000);
-	window->GrabInput();
+	if (grabInput)
+		window->GrabInput();
 	return window;
 }
 
@@ -322,9 +323,6 @@ X11Window::Handle(XEvent& event)
 			if (event.xconfigure.window == fWindow) {
 				fWidth = event.xconfigure.width;
 				fHeight = event.xconfigure.height;
-			} else if (fKind == Kind::Cover && event.xconfigure.window == fConnection.Root()) {
-				XMoveResizeWindow(fDisplay, fWindow, 0, 0, unsigned(event.xconfigure.width),
-					unsigned(event.xconfigure.height));
 			}
 			break;
 		case MapNotify:
@@ -496,6 +494,23 @@ X11Window::DropImage()
 	}
 	fImage = nullptr;
 	fImageHoldsFrame = false;
+	fImageLent = false;
+}
+
+std::optional<FrameMemory>
+X11Window::LendImage(int32 width, int32 height)
+{
+	if (width <= 0 || height <= 0)
+		return std::nullopt;
+	DropImage();
+	if (!MakeImage(width, height))
+		throw Failure("cannot make a " + std::to_string(width) + " x " + std::to_string(height)
+			+ " image for the X display");
+	if (!fEncoder->IsCanvasLayout())
+		return std::nullopt;
+	fImageLent = true;
+	return FrameMemory{
+		width, height, fImage->bytes_per_line, reinterpret_cast<uint32*>(fImage->data)};
 }
 
 void
@@ -516,18 +531,23 @@ X11Window::Show(const RgbFrame& frame, const std::vector<std::string>& overlay)
 	HandleEvents();
 	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.width <= 0 || frame.height <= 0)
 		return false;
-	if (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight) {
+	const bool inImage
+		= fImage != nullptr && frame.pixels == reinterpret_cast<uint32*>(fImage->data);
+	// A lent image keeps its size: the view draws into it; the window shows what fits.
+	if (!fImageLent
+		&& (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight)) {
 		DropImage();
 		if (!MakeImage(fWidth, fHeight))
 			throw Failure("cannot make a " + std::to_string(fWidth) + " x "
 				+ std::to_string(fHeight) + " image for the X display");
 	}
-	fEncoder->Encode(frame, reinterpret_cast<uint8_t*>(fImage->data),
-		size_t(fImage->bytes_per_line), fWidth, fHeight);
+	if (!inImage)
+		fEncoder->Encode(frame, reinterpret_cast<uint8_t*>(fImage->data),
+			size_t(fImage->bytes_per_line), fImage->width, fImage->height);
 	fFrameWidth = frame.width;
 	fFrameHeight = frame.height;
 	fOverlay = overlay;
-	PutImage(0, 0, fWidth, fHeight);
+	PutImage(0, 0, std::min(fWidth, fImage->width), std::min(fHeight, fImage->height));
 	fImageHoldsFrame = true;
 	// Also the moment the server is done with the shared memory, before the next frame.
 	NoteErrors();

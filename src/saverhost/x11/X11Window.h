@@ -1,6 +1,7 @@
 #ifndef SAVERHOST_X11_WINDOW_H
 #define SAVERHOST_X11_WINDOW_H
 
+#include "Presenter.h"
 #include "RgbFrame.h"
 #include "X11Connection.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +44,10 @@ struct X11EndOn {
 // while the window cannot be seen.
 class X11Window {
 public:
-	// Raised above everything, the whole screen, keyboard and pointer grabbed, no cursor; it
-	// follows the screen's size.
-	static std::unique_ptr<X11Window> CoverScreen(
-		X11Connection& connection, const std::string& title);
+	// Raised above everything over the rectangle of the screen at x, y (a monitor), no cursor;
+	// with grabInput the keyboard and pointer are grabbed too, for one window of a run.
+	static std::unique_ptr<X11Window> Cover(X11Connection& connection, const std::string& title,
+		int32 x, int32 y, int32 width, int32 height, bool grabInput = true);
 	// A window the window manager decorates; closing it ends the run.
 	static std::unique_ptr<X11Window> Open(X11Connection& connection, const std::string& title,
 		int32 width, int32 height, bool resizable);
@@ -76,6 +78,12 @@ public:
 	// Shows the frame scaled to the window, with the overlay lines over its lower left corner.
 	// False when nothing could be drawn: the window is hidden or gone.
 	bool Show(const RgbFrame& frame, const std::vector<std::string>& overlay = {});
+
+	// The window's image, made at width x height and kept at that size, when its pixels have the
+	// canvas's layout (B_RGB32, 0x..RRGGBB, least significant byte first); nothing otherwise. A
+	// frame drawn there is put as it is, without a pass over its pixels. The memory stays until
+	// the next call or the window's end.
+	std::optional<FrameMemory> LendImage(int32 width, int32 height);
 
 	// Whether frames go through shared memory (else through plain image requests).
 	bool UsesShm() const { return fShared; }
@@ -125,6 +133,7 @@ private:
 	bool fShared = false;
 	bool fShmFailed = false;
 	bool fImageHoldsFrame = false;
+	bool fImageLent = false;
 	std::vector<std::string> fOverlay;
 	std::unique_ptr<XPixelEncoder> fEncoder;
 	int32 fFrameWidth = 0;

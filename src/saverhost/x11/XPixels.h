@@ -45,6 +45,8 @@ public:
 
 	void Encode(const RgbFrame& source, uint8_t* destination, size_t destinationBytesPerRow,
 		int32_t destinationWidth, int32_t destinationHeight);
+	// Whether the layout is B_RGB32's own, so that frames need no encoding at all.
+	bool IsCanvasLayout() const { return fPlainRgb32; }
 
 private:
 	uint32_t Pixel(uint32_t rgb) const;

@@ -44,26 +44,6 @@ setScreenshot(Display* display, Window window, Pixmap pixmap)
 	XSync(display, False);
 }
 
-// The index of the first frame that the shot shows scaled down to its size.
-std::optional<int>
-scaledFrameIndexOf(const Picture& shot, const std::vector<Picture>& frames)
-{
-	for (size_t i = 0; i < frames.size(); i++) {
-		const Picture& frame = frames[i];
-		bool same = true;
-		for (int y = 0; y < shot.Height() && same; y++)
-			for (int x = 0; x < shot.Width() && same; x++)
-				same = ((shot.At(x, y)
-							^ frame.At(x * frame.Width() / shot.Width(),
-								y * frame.Height() / shot.Height()))
-						   & 0xffffff)
-					== 0;
-		if (same)
-			return int(i);
-	}
-	return std::nullopt;
-}
-
 std::string
 logOf(const TempFolder& folder)
 {
@@ -164,30 +144,6 @@ TEST(LiveRun, AClickOrAMoveOfTheMouseEndsTheRunToo)
 		XSync(display, False);
 		EXPECT_EQ(exitCodeWithin(*saverhost, 3s), 0) << logOf(folder);
 	}
-}
-
-TEST(LiveRun, AnOrdinaryWindowShowsTheWholeScreenScaledToIt)
-{
-	XvfbServer server(kWidth, kHeight);
-	TempFolder folder;
-	Display* display = server.Dpy();
-	const Picture desktop = testDesktop(kWidth, kHeight);
-	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 300);
-	showOnRoot(display, desktop);
-	std::unique_ptr<ChildProcess> saverhost
-		= startSaverhost(server, folder.Path(), {"run", "--window"});
-
-	// Half the screen's size by default; the view inside still covers the whole screen.
-	const Window window = waitForTopLevelWindow(display, kWidth / 2, kHeight / 2, 5s);
-	ASSERT_NE(window, Window(None)) << logOf(folder);
-	std::optional<int> index;
-	const auto deadline = std::chrono::steady_clock::now() + 3s;
-	while (!index && std::chrono::steady_clock::now() < deadline)
-		index = scaledFrameIndexOf(capture(display, window, kWidth / 2, kHeight / 2), frames);
-	EXPECT_TRUE(index) << "the window never showed a frame of the headless run, scaled";
-
-	sendDeleteWindow(display, window);
-	EXPECT_EQ(exitCodeWithin(*saverhost, 3s), 0) << logOf(folder);
 }
 
 TEST(LiveRun, AHandedWindowsRunEndsCleanlyOnSigtermOrWhenTheWindowGoes)

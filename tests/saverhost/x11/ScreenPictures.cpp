@@ -64,16 +64,16 @@ showOnRoot(Display* display, const Picture& picture)
 }
 
 Picture
-capture(Display* display, Drawable drawable, int width, int height)
+capture(Display* display, Drawable drawable, int width, int height, int x, int y)
 {
 	XImage* image
-		= XGetImage(display, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+		= XGetImage(display, drawable, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
 	if (image == nullptr)
 		throw std::runtime_error("cannot read the drawable's pixels");
 	Picture shot(width, height);
-	for (int y = 0; y < height; y++)
-		for (int x = 0; x < width; x++)
-			shot.Row(y)[x] = uint32_t(XGetPixel(image, x, y)) & 0xffffff;
+	for (int row = 0; row < height; row++)
+		for (int column = 0; column < width; column++)
+			shot.Row(row)[column] = uint32_t(XGetPixel(image, column, row)) & 0xffffff;
 	XDestroyImage(image);
 	return shot;
 }
@@ -107,13 +107,13 @@ frameIndexOf(const Picture& shot, const std::vector<Picture>& frames)
 
 std::optional<int>
 waitForFrame(Display* display, Drawable drawable, const std::vector<Picture>& frames,
-	std::chrono::milliseconds timeout, Picture* last)
+	std::chrono::milliseconds timeout, Picture* last, int x, int y)
 {
 	const auto deadline = std::chrono::steady_clock::now() + timeout;
 	const int width = frames.at(0).Width();
 	const int height = frames.at(0).Height();
 	for (;;) {
-		Picture shot = capture(display, drawable, width, height);
+		Picture shot = capture(display, drawable, width, height, x, y);
 		std::optional<int> index = frameIndexOf(shot, frames);
 		if (last != nullptr)
 			*last = std::move(shot);

@@ -20,8 +20,9 @@ Pixmap makePixmap(Display* display, const saverhost::Picture& picture);
 // Makes the picture the root window's background, as a desktop shows it.
 void showOnRoot(Display* display, const saverhost::Picture& picture);
 
-// What the drawable shows, read pixel by pixel (24-bit true colour).
-saverhost::Picture capture(Display* display, Drawable drawable, int width, int height);
+// What the drawable shows from (x, y) on, read pixel by pixel (24-bit true colour).
+saverhost::Picture capture(
+	Display* display, Drawable drawable, int width, int height, int x = 0, int y = 0);
 
 // Equal colours everywhere; the alpha byte carries no meaning.
 bool samePixels(const saverhost::Picture& a, const saverhost::Picture& b);
@@ -32,11 +33,11 @@ long differingPixels(const saverhost::Picture& a, const saverhost::Picture& b);
 std::optional<int> frameIndexOf(
 	const saverhost::Picture& shot, const std::vector<saverhost::Picture>& frames);
 
-// Captures the drawable until it shows one of the frames; that frame's index, or nothing
-// when it does not within timeout. last receives the final capture.
+// Captures the drawable (from (x, y) on) until it shows one of the frames; that frame's index,
+// or nothing when it does not within timeout. last receives the final capture.
 std::optional<int> waitForFrame(Display* display, Drawable drawable,
 	const std::vector<saverhost::Picture>& frames, std::chrono::milliseconds timeout,
-	saverhost::Picture* last = nullptr);
+	saverhost::Picture* last = nullptr, int x = 0, int y = 0);
 
 // The host program that the build made.
 std::filesystem::path saverhostProgram();

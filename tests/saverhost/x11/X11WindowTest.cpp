@@ -173,7 +173,8 @@ TEST(X11Window, CoversTheScreenUntilAKeyAClickOrAMove)
 		XTestFakeMotionEvent(server.Dpy(), 0, 10, 10, CurrentTime);
 		XSync(server.Dpy(), False);
 		X11Connection connection(server.Name().c_str());
-		std::unique_ptr<X11Window> window = X11Window::CoverScreen(connection, "cover");
+		std::unique_ptr<X11Window> window
+			= X11Window::Cover(connection, "cover", 0, 0, kWidth, kHeight);
 		EXPECT_EQ(window->Width(), kWidth);
 		EXPECT_EQ(window->Height(), kHeight);
 		const Picture frame = testDesktop(kWidth, kHeight);

@@ -8,22 +8,43 @@
 #include <cstring>
 #include <stdexcept>
 
-XvfbServer::XvfbServer(int width, int height, int depth) :
-	fWidth(width),
-	fHeight(height)
+XvfbServer::XvfbServer(int width, int height, int depth)
+{
+	const std::string screen
+		= std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+	Start("Xvfb", {"-screen", "0", screen}, {});
+}
+
+std::unique_ptr<XvfbServer>
+XvfbServer::Nested(const std::vector<std::string>& screens)
+{
+	std::unique_ptr<XvfbServer> nested(new XvfbServer());
+	nested->fHost = std::make_unique<XvfbServer>(4096, 2304);
+	std::vector<std::string> argv;
+	if (screens.size() > 1)
+		argv.push_back("+xinerama");
+	for (const std::string& screen : screens) {
+		argv.push_back("-screen");
+		argv.push_back(screen);
+	}
+	nested->Start("Xephyr", argv, {nested->fHost->Environment()});
+	return nested;
+}
+
+void
+XvfbServer::Start(const std::string& program, std::vector<std::string> argv,
+	const std::vector<std::string>& environment)
 {
 	int pipeEnds[2];
 	if (pipe(pipeEnds) != 0)
 		throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
 	ChildProcess::Options options;
 	options.keepFd = pipeEnds[1];
-	const std::string screen
-		= std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+	options.environment = environment;
 	// -displayfd: the server picks a free display and writes its number on fd 3 when ready.
-	fServer = std::make_unique<ChildProcess>(
-		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
-			"tcp", "-ac", "-noreset"},
-		options);
+	argv.insert(argv.begin(), {program, "-displayfd", "3"});
+	argv.insert(argv.end(), {"-nolisten", "tcp", "-ac", "-noreset"});
+	fServer = std::make_unique<ChildProcess>(argv, options);
 	close(pipeEnds[1]);
 
 	std::string number;
@@ -48,14 +69,15 @@ XvfbServer::XvfbServer(int width, int height, int depth) :
 	if (number.empty()) {
 		const std::optional<int> status = fServer->Wait(std::chrono::milliseconds(100));
 		if (status && exitCodeOf(*status) == 127)
-			throw std::runtime_error(
-				"Xvfb is not installed: run scripts/deps.sh x11 (Debian package xvfb)");
-		throw std::runtime_error("Xvfb did not start");
+			throw std::runtime_error(program + " is not installed: run scripts/deps.sh x11");
+		throw std::runtime_error(program + " did not start");
 	}
 	fName = ":" + number;
 	fDisplay = XOpenDisplay(fName.c_str());
 	if (fDisplay == nullptr)
-		throw std::runtime_error("cannot connect to Xvfb on " + fName);
+		throw std::runtime_error("cannot connect to " + program + " on " + fName);
+	fWidth = DisplayWidth(fDisplay, DefaultScreen(fDisplay));
+	fHeight = DisplayHeight(fDisplay, DefaultScreen(fDisplay));
 }
 
 XvfbServer::~XvfbServer()
@@ -63,4 +85,5 @@ XvfbServer::~XvfbServer()
 	if (fDisplay != nullptr)
 		XCloseDisplay(fDisplay);
 	fServer.reset();
+	fHost.reset();
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A virtual X server of its own for one test, on a free display number, open to every local
 // user; with a connection of the test's own. Throws std::runtime_error, with the reason, when
@@ -14,6 +15,10 @@
 class XvfbServer {
 public:
 	XvfbServer(int width, int height, int depth = 24);
+	// An Xephyr server inside an Xvfb of its own, with one head per screen ("WxH"), side by side
+	// through Xinerama when there are several. Its RandR offers sizes that `xrandr -s WxH`
+	// switches between, which Xvfb's single mode cannot.
+	static std::unique_ptr<XvfbServer> Nested(const std::vector<std::string>& screens);
 	~XvfbServer();
 	XvfbServer(const XvfbServer&) = delete;
 	XvfbServer& operator=(const XvfbServer&) = delete;
@@ -26,11 +31,16 @@ public:
 	int Height() const { return fHeight; }
 
 private:
+	XvfbServer() = default;
+	void Start(const std::string& program, std::vector<std::string> argv,
+		const std::vector<std::string>& environment);
+
+	std::unique_ptr<XvfbServer> fHost; // the Xvfb that a nested server shows in
 	std::unique_ptr<ChildProcess> fServer;
 	std::string fName;
 	Display* fDisplay = nullptr;
-	int fWidth;
-	int fHeight;
+	int fWidth = 0;
+	int fHeight = 0;
 };
 
 #endif

@@ -1,0 +1,47 @@
+#include "WindowPresenter.h"
+
+namespace saverhost {
+
+WindowPresenter::WindowPresenter(std::unique_ptr<X11Connection> connection,
+	std::unique_ptr<X11Window> window, bool followSize, bool showFrameRate) :
+	fConnection(std::move(connection)),
+	fWindow(std::move(window)),
+	fFollowSize(followSize),
+	fShowFrameRate(showFrameRate),
+	fRunSize{fWindow->Width(), fWindow->Height()}
+{
+}
+
+void
+WindowPresenter::Present(const RgbFrame& frame, int32, bigtime_t)
+{
+	fRunSize = {frame.width, frame.height};
+	if (fShowFrameRate)
+		fMeter.Frame();
+	fWindow->Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});
+}
+
+PresenterAnswer
+WindowPresenter::Wait(bigtime_t timeout)
+{
+	if (timeout > 0)
+		fWindow->WaitForEvents(timeout);
+	else
+		fWindow->HandleEvents();
+	if (fWindow->Ended())
+		return PresenterAnswer::End();
+	const RunSize now{fWindow->Width(), fWindow->Height()};
+	if (fFollowSize && now.width > 0 && now.height > 0
+		&& (now.width != fRunSize.width || now.height != fRunSize.height))
+		return PresenterAnswer::RestartAt(now);
+	return fWindow->Visible() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
+}
+
+std::optional<FrameMemory>
+WindowPresenter::FrameMemoryFor(RunSize size)
+{
+	fRunSize = size;
+	return fWindow->LendImage(size.width, size.height);
+}
+
+} // namespace saverhost

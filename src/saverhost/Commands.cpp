@@ -195,7 +195,6 @@ sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
 	}
 }
 
-
 // The X display when the command shows there; it grabs the desktop at once, before any window
 // of ours covers it.
 std::unique_ptr<LiveScreen>

@@ -40,11 +40,10 @@ setFilter(pixman_image_t* source, pixman_fixed_t scaleX, pixman_fixed_t scaleY)
 		return;
 	}
 	int count = 0;
-	pixman_fixed_t* parameters = pixman_filter_create_separable_convolution(&count, scaleX,
-		scaleY, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+	pixman_fixed_t* parameters = pixman_filter_create_separable_convolution(&count, scaleX, scaleY,
+		PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
 	if (parameters == nullptr
-		|| !pixman_image_set_filter(
-			source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters, count))
+		|| !pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, parameters, count))
 		pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 	std::free(parameters);
 }
@@ -67,8 +66,8 @@ desktopPart(const Picture& desktop, DesktopArea area, int32_t screenWidth, int32
 		return part;
 	}
 	// pixman reads the pixels only; it takes them as writable all the same.
-	PixmanImage source(pixman_image_create_bits(PIXMAN_x8r8g8b8, desktop.Width(),
-		desktop.Height(), const_cast<uint32_t*>(desktop.Row(0)), int(desktop.BytesPerRow())));
+	PixmanImage source(pixman_image_create_bits(PIXMAN_x8r8g8b8, desktop.Width(), desktop.Height(),
+		const_cast<uint32_t*>(desktop.Row(0)), int(desktop.BytesPerRow())));
 	PixmanImage target(pixman_image_create_bits(
 		PIXMAN_x8r8g8b8, width, height, part.Row(0), int(part.BytesPerRow())));
 	if (source == nullptr || target == nullptr)

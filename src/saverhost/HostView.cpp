@@ -40,11 +40,8 @@ HostView::HostView(int32 width, int32 height, const char* title) :
 
 HostView::~HostView()
 {
-	// The borrowed memory may go before the window's own goes.
-	if (fWindow->Lock()) {
-		host::canvasOf(fWindow) = host::Canvas{0, 0, 0, NULL};
+	if (fWindow->Lock())
 		fWindow->Quit();
-	}
 }
 
 bool
@@ -54,8 +51,9 @@ HostView::DrawInto(const FrameMemory& memory)
 		|| memory.bytesPerRow < fWidth * 4)
 		return false;
 	BAutolock lock(fWindow);
-	host::canvasOf(fWindow) = host::Canvas{fWidth, fHeight, memory.bytesPerRow, memory.pixels};
-	return true;
+	return host::useCanvasPixels(fWindow,
+			   host::PixelBuffer::Wrap(memory.pixels, fWidth, fHeight, B_RGB32, memory.bytesPerRow))
+		== B_OK;
 }
 
 RgbFrame

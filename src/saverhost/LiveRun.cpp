@@ -75,8 +75,8 @@ private:
 
 	RunReport RunAt(RunSize size, int32 frames, PacerClock& clock)
 	{
-		const Picture part = desktopPart(fPlan.desktop, fArea, fScreenSize.width,
-			fScreenSize.height, size.width, size.height);
+		const Picture part = desktopPart(
+			fPlan.desktop, fArea, fScreenSize.width, fScreenSize.height, size.width, size.height);
 		RunPlan plan{false, frames, true, screenOf(part, fPlan.space)};
 		std::unique_ptr<BScreenSaver> saver;
 		{
@@ -142,9 +142,8 @@ runLive(LiveScreen& screens, const LivePlan& plan, const QuitRequest& quit)
 	};
 	const auto startFor = [&](const std::vector<DesktopArea>& areas, RunSize screenSize) {
 		for (const DesktopArea& area : areas) {
-			const auto shown = [&](const std::unique_ptr<AreaRun>& run) {
-				return run->Area() == area;
-			};
+			const auto shown
+				= [&](const std::unique_ptr<AreaRun>& run) { return run->Area() == area; };
 			if (std::any_of(runs.begin(), runs.end(), shown))
 				continue;
 			const bool inputTaken = std::any_of(runs.begin(), runs.end(),
@@ -157,10 +156,10 @@ runLive(LiveScreen& screens, const LivePlan& plan, const QuitRequest& quit)
 	try {
 		startFor(screens.Areas(), screens.ScreenSize());
 		for (;;) {
-			const bool ended = std::any_of(runs.begin(), runs.end(),
-				[](const std::unique_ptr<AreaRun>& run) {
-					return run->Ended() || (run->Done() && run->Error() != nullptr);
-				});
+			const bool ended
+				= std::any_of(runs.begin(), runs.end(), [](const std::unique_ptr<AreaRun>& run) {
+					  return run->Ended() || (run->Done() && run->Error() != nullptr);
+				  });
 			const bool allDone = std::all_of(runs.begin(), runs.end(),
 				[](const std::unique_ptr<AreaRun>& run) { return run->Done(); });
 			if (quit.Requested() || ended || allDone)

@@ -61,10 +61,10 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Prese
 	RunReport report;
 	StopAtTheEnd stop(saver, view.Window());
 	{
+		BAutolock lock(view.Window());
 		std::lock_guard<std::mutex> turn(sStartLock);
 		if (plan.screen != nullptr)
 			host::setMainScreen(plan.screen);
-		BAutolock lock(view.Window());
 		report.startStatus = saver.StartSaver(view.View(), plan.preview);
 	}
 	if (!report.Started())

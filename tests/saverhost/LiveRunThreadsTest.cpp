@@ -109,7 +109,8 @@ public:
 		fLog.push_back("gone " + nameOf(area));
 	}
 	// Runs what on the output of area while it is there; false when there is none.
-	template<typename What> bool With(const DesktopArea& area, What what)
+	template <typename What>
+	bool With(const DesktopArea& area, What what)
 	{
 		std::lock_guard<std::mutex> guard(fLock);
 		const auto found = fPresenters.find(nameOf(area));
@@ -150,8 +151,8 @@ public:
 	{
 		const BRect frame = BScreen(B_MAIN_SCREEN_ID).Frame();
 		std::lock_guard<std::mutex> guard(fLock);
-		fSeen.push_back(std::to_string(int(frame.Width() + 1)) + "x"
-			+ std::to_string(int(frame.Height() + 1)));
+		fSeen.push_back(
+			std::to_string(int(frame.Width() + 1)) + "x" + std::to_string(int(frame.Height() + 1)));
 		SetTickSize(1000);
 		return B_OK;
 	}
@@ -202,9 +203,8 @@ TEST(LiveRunThreadsTest, EveryAreaRunsOnItsOwnAndFollowsItsOutputAndTheLayout)
 	EXPECT_TRUE(eventually(shown(right, 3)));
 
 	screens.With(left, [](FakePresenter& p) { return bool(p.fRestartWidth = 2); });
-	EXPECT_TRUE(eventually([&] {
-		return screens.With(left, [](FakePresenter& p) { return p.fWidth == 2; });
-	}));
+	EXPECT_TRUE(eventually(
+		[&] { return screens.With(left, [](FakePresenter& p) { return p.fWidth == 2; }); }));
 
 	screens.SetAreas({left, narrow});
 	EXPECT_TRUE(eventually(shown(narrow, 3)));
@@ -216,8 +216,8 @@ TEST(LiveRunThreadsTest, EveryAreaRunsOnItsOwnAndFollowsItsOutputAndTheLayout)
 	ASSERT_EQ(log.size(), 6u);
 	std::sort(log.begin() + 4, log.end());
 	EXPECT_EQ(log,
-		(std::vector<std::string>{"open 4x4+0 with input", "open 4x4+4", "gone 4x4+4",
-			"open 2x4+4", "gone 2x4+4", "gone 4x4+0"}));
+		(std::vector<std::string>{"open 4x4+0 with input", "open 4x4+4", "gone 4x4+4", "open 2x4+4",
+			"gone 2x4+4", "gone 4x4+0"}));
 	std::sort(seen.begin(), seen.end());
 	EXPECT_EQ(seen, (std::vector<std::string>{"2x2", "2x4", "4x4", "4x4"}));
 	std::vector<std::string> drawn;
@@ -229,8 +229,7 @@ TEST(LiveRunThreadsTest, EveryAreaRunsOnItsOwnAndFollowsItsOutputAndTheLayout)
 	}
 	std::sort(drawn.begin(), drawn.end());
 	EXPECT_EQ(drawn,
-		(std::vector<std::string>{
-			"2x4+4 at 2x4", "4x4+0 at 2x2", "4x4+0 at 4x4", "4x4+4 at 4x4"}));
+		(std::vector<std::string>{"2x4+4 at 2x4", "4x4+0 at 2x2", "4x4+0 at 4x4", "4x4+4 at 4x4"}));
 }
 
 } // namespace

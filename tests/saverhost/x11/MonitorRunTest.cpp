@@ -158,7 +158,11 @@ TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 		EXPECT_TRUE(waitForFrame(display, server.Root(), wider, 8s))
 			<< "no tunnel at the window's new size; " << logOf(folder);
 
-		saverhost->Signal(SIGTERM);
+		// How XScreenSaver's dialog ends a handed window's run; an own window is closed.
+		if (handed)
+			saverhost->Signal(SIGTERM);
+		else
+			sendDeleteWindow(display, window);
 		ASSERT_EQ(exitCodeWithin(*saverhost, 5s), 0) << logOf(folder);
 		EXPECT_TRUE(saysItDrew(folder, "80x60")) << logOf(folder);
 		EXPECT_TRUE(saysItDrew(folder, "120x50")) << logOf(folder);

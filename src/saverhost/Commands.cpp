@@ -262,7 +262,7 @@ runLiveFull(const Options& options, Session& session, LiveScreen& live, const BM
 	}
 	session.DeleteSaver();
 	sayStretches(options, stretches);
-	if (quitSignal() != 0 && !runsForXScreenSaver(options)) {
+	if (quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options)) {
 		int32 frames = 0;
 		for (const DrawnStretch& stretch : stretches)
 			frames += stretch.report.framesDrawn;

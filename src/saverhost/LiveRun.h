@@ -37,7 +37,8 @@ struct DrawnStretch {
 // the tunnels of areas that went or changed end and new areas get theirs. The run ends with a
 // quit request, the frames asked for, or when a person ends it on any output. The stretches come
 // in the order they ended.
-std::vector<DrawnStretch> runLive(LiveScreen& screens, const LivePlan& plan, const QuitRequest& quit);
+std::vector<DrawnStretch> runLive(
+	LiveScreen& screens, const LivePlan& plan, const QuitRequest& quit);
 
 } // namespace saverhost
 

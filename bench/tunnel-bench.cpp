@@ -229,14 +229,16 @@ BM_ProbeThreads(benchmark::State& state)
 	const int32_t* index = tables.angle.data();
 	uint32_t* out = dst.data();
 	uint32_t salt = 0;
+	// The frame's bands: four a thread, on 64-byte lines.
+	const int bands = threads == 1 ? 1 : 4 * threads;
 	auto band = [&](int b) {
-		const tunnel::Band mine = tunnel::bandOf(count, threads, b, 64);
+		const tunnel::Band mine = tunnel::bandOf(count, bands, b, 64);
 		for (size_t k = mine.begin; k < mine.end; k++)
 			out[k] = uint32_t(index[k]) ^ salt;
 	};
 	ProcessTime cpu(state);
 	for (auto _ : state) {
-		pool.run(threads, band);
+		pool.run(threads, bands, band);
 		salt++;
 		benchmark::DoNotOptimize(dst.data());
 		benchmark::ClobberMemory();

@@ -1,6 +1,5 @@
 #include "IndexTable.h"
 
-#include "Bands.h"
 #include "Fold.h"
 #include "Tables.h"
 #include "WorkerPool.h"
@@ -11,8 +10,8 @@ namespace tunnel {
 
 namespace {
 
-// Quadrant rows made and folded at a time: their two tables' rows stay in the core's cache
-// between the making and the folding.
+// Quadrant rows in a band, made and folded at once: their two tables' rows stay in the core's
+// cache between the making and the folding.
 constexpr int32_t kQuadrantRowsAtOnce = 4;
 
 // Folds the table rows of quadrant rows [firstY, endY): cy + Y below, cy - Y above.
@@ -28,7 +27,7 @@ foldQuadrantRows(Geometry g, int32_t* index, const int32_t* depth, int32_t first
 } // namespace
 
 bool
-makeIndexTable(WorkerPool& pool, int bands, Geometry g, int32_t* index, int32_t* depth)
+makeIndexTable(WorkerPool& pool, int threads, Geometry g, int32_t* index, int32_t* depth)
 {
 	if (!fits(g))
 		return false;
@@ -37,17 +36,15 @@ makeIndexTable(WorkerPool& pool, int bands, Geometry g, int32_t* index, int32_t*
 	if (index == nullptr || depth == nullptr)
 		return false;
 
-	bands = std::clamp(bands, 1, pool.threads());
 	const int32_t rows = quadrantRows(g);
+	const int bands = int((rows + kQuadrantRowsAtOnce - 1) / kQuadrantRowsAtOnce);
 	auto band = [&](int b) {
-		const Band mine = bandOf(size_t(rows), bands, b);
-		for (int32_t Y = int32_t(mine.begin); Y < int32_t(mine.end); Y += kQuadrantRowsAtOnce) {
-			const int32_t endY = std::min(Y + kQuadrantRowsAtOnce, int32_t(mine.end));
-			makeTableRows(g, index, depth, Y, endY);
-			foldQuadrantRows(g, index, depth, Y, endY);
-		}
+		const int32_t firstY = b * kQuadrantRowsAtOnce;
+		const int32_t endY = std::min(firstY + kQuadrantRowsAtOnce, rows);
+		makeTableRows(g, index, depth, firstY, endY);
+		foldQuadrantRows(g, index, depth, firstY, endY);
 	};
-	pool.run(bands, band);
+	pool.run(threads, bands, band);
 	return true;
 }
 

@@ -35,24 +35,29 @@ renderPixels(const Pixel* src, size_t srcPixels, Pixel* dst, size_t dstPixels, c
 		renderPixel(src, dst, index, k, job);
 }
 
+// Bands per thread: enough that a thread held back by the system delays only a small band,
+// few enough that taking one costs nothing next to rendering it.
+constexpr int kBandsPerThread = 4;
+
 template <typename Pixel>
 void
-renderBands(WorkerPool& pool, int bands, const Pixel* src, size_t srcPixels, Pixel* dst,
+renderBands(WorkerPool& pool, int threads, const Pixel* src, size_t srcPixels, Pixel* dst,
 	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path)
 {
-	bands = std::clamp(bands, 1, pool.threads());
-	if (bands == 1 || dst == nullptr || index == nullptr) {
+	threads = std::clamp(threads, 1, pool.threads());
+	if (threads == 1 || dst == nullptr || index == nullptr) {
 		renderPixels(src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 		return;
 	}
 	const size_t pixels = std::min(count, dstPixels);
+	const int bands = threads * kBandsPerThread;
 	auto band = [&](int b) {
 		const Band mine = bandOf(pixels, bands, b, kBandGrain);
 		renderPixels(src, srcPixels, dst + mine.begin, dstPixels - mine.begin, index + mine.begin,
 			mine.end - mine.begin, offset, pixelCount, path);
 	};
-	pool.run(bands, band);
+	pool.run(threads, bands, band);
 }
 
 } // namespace
@@ -79,30 +84,30 @@ renderFrame(const uint32_t* src, size_t srcPixels, uint32_t* dst, size_t dstPixe
 }
 
 void
-renderFrame(WorkerPool& pool, int bands, const uint8_t* src, size_t srcPixels, uint8_t* dst,
+renderFrame(WorkerPool& pool, int threads, const uint8_t* src, size_t srcPixels, uint8_t* dst,
 	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path)
 {
 	renderBands(
-		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+		pool, threads, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 void
-renderFrame(WorkerPool& pool, int bands, const uint16_t* src, size_t srcPixels, uint16_t* dst,
+renderFrame(WorkerPool& pool, int threads, const uint16_t* src, size_t srcPixels, uint16_t* dst,
 	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path)
 {
 	renderBands(
-		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+		pool, threads, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 void
-renderFrame(WorkerPool& pool, int bands, const uint32_t* src, size_t srcPixels, uint32_t* dst,
+renderFrame(WorkerPool& pool, int threads, const uint32_t* src, size_t srcPixels, uint32_t* dst,
 	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path)
 {
 	renderBands(
-		pool, bands, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
+		pool, threads, src, srcPixels, dst, dstPixels, index, count, offset, pixelCount, path);
 }
 
 } // namespace tunnel

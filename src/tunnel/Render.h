@@ -29,16 +29,16 @@ void renderFrame(const uint32_t* src, size_t srcPixels, uint32_t* dst, size_t ds
 	const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path = FramePath::Fastest);
 
-// The same frame, pixel for pixel, in `bands` bands of destination pixels on the threads of pool.
-void renderFrame(WorkerPool& pool, int bands, const uint8_t* src, size_t srcPixels, uint8_t* dst,
+// The same frame, pixel for pixel, in bands of destination pixels on `threads` threads of pool.
+void renderFrame(WorkerPool& pool, int threads, const uint8_t* src, size_t srcPixels, uint8_t* dst,
 	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
 	FramePath path = FramePath::Fastest);
-void renderFrame(WorkerPool& pool, int bands, const uint16_t* src, size_t srcPixels, uint16_t* dst,
-	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
-	FramePath path = FramePath::Fastest);
-void renderFrame(WorkerPool& pool, int bands, const uint32_t* src, size_t srcPixels, uint32_t* dst,
-	size_t dstPixels, const int32_t* index, size_t count, uint32_t offset, uint32_t pixelCount,
-	FramePath path = FramePath::Fastest);
+void renderFrame(WorkerPool& pool, int threads, const uint16_t* src, size_t srcPixels,
+	uint16_t* dst, size_t dstPixels, const int32_t* index, size_t count, uint32_t offset,
+	uint32_t pixelCount, FramePath path = FramePath::Fastest);
+void renderFrame(WorkerPool& pool, int threads, const uint32_t* src, size_t srcPixels,
+	uint32_t* dst, size_t dstPixels, const int32_t* index, size_t count, uint32_t offset,
+	uint32_t pixelCount, FramePath path = FramePath::Fastest);
 
 } // namespace tunnel
 

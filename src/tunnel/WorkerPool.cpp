@@ -10,10 +10,10 @@ WorkerPool::WorkerPool(int threads)
 	const int workers = std::max(threads, 1) - 1;
 	fWorkers.reserve(size_t(workers));
 	try {
-		for (int band = 1; band <= workers; band++) {
+		for (int rank = 1; rank <= workers; rank++) {
 			fWorkers.push_back(std::make_unique<Worker>());
 			Worker& worker = *fWorkers.back();
-			worker.thread = std::thread(&WorkerPool::work, this, band, std::ref(worker));
+			worker.thread = std::thread(&WorkerPool::work, this, rank, std::ref(worker));
 		}
 	} catch (...) {
 		stop();
@@ -41,28 +41,44 @@ WorkerPool::stop()
 	fWorkers.clear();
 }
 
-void
-WorkerPool::runBands(int bands, BandCall call, void* context)
+bool
+WorkerPool::takeBands(std::exception_ptr& error)
 {
-	bands = std::clamp(bands, 1, threads());
+	for (int band = fNextBand++; band < fBands; band = fNextBand++) {
+		try {
+			fCall(fContext, band);
+		} catch (...) {
+			error = std::current_exception();
+			// The bands no one has begun are dropped.
+			fNextBand = fBands;
+			return false;
+		}
+	}
+	return true;
+}
+
+void
+WorkerPool::runBands(int threads, int bands, BandCall call, void* context)
+{
+	if (bands <= 0)
+		return;
+	threads = std::clamp(std::min(threads, bands), 1, this->threads());
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		fTask++;
-		fBands = bands;
-		fPending = bands - 1;
+		fThreads = threads;
+		fPending = threads - 1;
 		fCall = call;
 		fContext = context;
+		fBands = bands;
+		fNextBand = 0;
 		fError = nullptr;
 	}
-	for (int band = 1; band < bands; band++)
-		fWorkers[size_t(band - 1)]->wake.notify_one();
+	for (int rank = 1; rank < threads; rank++)
+		fWorkers[size_t(rank - 1)]->wake.notify_one();
 
 	std::exception_ptr error;
-	try {
-		call(context, 0);
-	} catch (...) {
-		error = std::current_exception();
-	}
+	takeBands(error);
 	// The workers use the task's context, which lives on the caller's stack: wait for all.
 	std::unique_lock<std::mutex> lock(fLock);
 	fDone.wait(lock, [this] { return fPending == 0; });
@@ -75,26 +91,20 @@ WorkerPool::runBands(int bands, BandCall call, void* context)
 }
 
 void
-WorkerPool::work(int band, Worker& self)
+WorkerPool::work(int rank, Worker& self)
 {
 	uint64_t done = 0;
 	std::unique_lock<std::mutex> lock(fLock);
 	for (;;) {
-		// A task that does not reach this band never wakes it, so any newer task with this
-		// band in it is the current one.
-		self.wake.wait(lock, [&] { return fStopping || (fTask != done && band < fBands); });
+		// A task that does not use this thread never wakes it, so any newer task that does is
+		// the current one.
+		self.wake.wait(lock, [&] { return fStopping || (fTask != done && rank < fThreads); });
 		if (fStopping)
 			return;
 		done = fTask;
-		const BandCall call = fCall;
-		void* const context = fContext;
 		lock.unlock();
 		std::exception_ptr error;
-		try {
-			call(context, band);
-		} catch (...) {
-			error = std::current_exception();
-		}
+		takeBands(error);
 		lock.lock();
 		if (error != nullptr && fError == nullptr)
 			fError = error;

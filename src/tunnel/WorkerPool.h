@@ -1,6 +1,7 @@
 #ifndef TUNNEL_WORKER_POOL_H
 #define TUNNEL_WORKER_POOL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -11,9 +12,10 @@
 
 namespace tunnel {
 
-// A run's threads: a task is split into bands, band 0 runs on the caller's thread and every
-// other band on a worker of its own, which sleeps between tasks. Only the workers a task needs
-// are woken. A pool of one thread has no workers and runs everything on the caller's thread.
+// A run's threads: the caller's and workers that sleep between tasks. A task is a number of
+// bands; the threads it asks for (only those are woken) take the next band not yet taken until
+// none is left, so that a thread the system holds back delays only the band it has. A pool of
+// one thread has no workers and runs everything on the caller's thread.
 class WorkerPool {
 public:
 	// Starts threads - 1 workers (none for threads <= 1). When one cannot be started, those that
@@ -26,13 +28,16 @@ public:
 
 	int threads() const { return int(fWorkers.size()) + 1; }
 
-	// Calls task(band) for every band in [0, bands), bands clamped to [1, threads()], and returns
-	// when all have returned. The first exception a band throws is thrown here afterwards.
+	// Calls task(band) once for every band in [0, bands) on at most `threads` threads (the
+	// caller's among them; clamped to [1, threads()]) and returns when all bands are done. The
+	// first exception a band throws is thrown here afterwards; the bands not yet begun are then
+	// skipped.
 	template <typename Task>
-	void run(int bands, Task& task)
+	void run(int threads, int bands, Task& task)
 	{
 		runBands(
-			bands, [](void* context, int band) { (*static_cast<Task*>(context))(band); }, &task);
+			threads, bands, [](void* context, int band) { (*static_cast<Task*>(context))(band); },
+			&task);
 	}
 
 private:
@@ -42,19 +47,23 @@ private:
 		std::thread thread;
 	};
 
-	void runBands(int bands, BandCall call, void* context);
-	void work(int band, Worker& self);
+	void runBands(int threads, int bands, BandCall call, void* context);
+	// Runs bands until none is left; false when one threw, its exception then in error.
+	bool takeBands(std::exception_ptr& error);
+	void work(int rank, Worker& self);
 	void stop();
 
 	std::mutex fLock;
 	std::condition_variable fDone;
 	std::vector<std::unique_ptr<Worker>> fWorkers;
 	uint64_t fTask = 0; // counts the tasks handed out
-	int fBands = 0;
-	int fPending = 0; // workers still running the current task
+	int fThreads = 0;   // threads the current task runs on
+	int fPending = 0;   // workers still running the current task
 	bool fStopping = false;
 	BandCall fCall = nullptr;
 	void* fContext = nullptr;
+	int fBands = 0;
+	std::atomic<int> fNextBand{0};
 	std::exception_ptr fError;
 };
 

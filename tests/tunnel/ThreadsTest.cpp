@@ -1,6 +1,7 @@
 // The tunnel on several threads: bands that cover every item once, a pool that runs each band
-// once and hands back what a band threw, and a start and frames that equal the single-threaded
-// ones pixel for pixel for every thread count, including more threads than pixels.
+// once on the threads asked for and hands back what a band threw, and a start and frames that
+// equal the single-threaded ones pixel for pixel for every thread count, including more threads
+// than pixels.
 #include "Bands.h"
 #include "Fold.h"
 #include "IndexTable.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -50,54 +53,78 @@ TEST(tunnelBandsThreads, BandsCoverEveryItemOnceInAlignedPieces)
 	}
 }
 
-TEST(WorkerPoolThreads, EachBandRunsOnceOnItsOwnThread)
+TEST(WorkerPoolThreads, EveryBandRunsOnceOnAtMostTheThreadsAskedFor)
 {
 	WorkerPool pool(4);
 	ASSERT_EQ(pool.threads(), 4);
-	// Fewer bands than threads, as many, and more (clamped); tasks one after another.
-	for (int round = 0; round < 200; round++) {
-		const int bands = round % 6;
-		const int expected = std::clamp(bands, 1, 4);
+	for (int round = 0; round < 300; round++) {
+		const int threads = round % 6;
+		const int bands = (round / 6) % 9;
 		std::mutex lock;
-		std::vector<int> calls(4, 0);
-		std::set<std::thread::id> threads;
+		std::vector<int> calls(size_t(bands), 0);
+		std::set<std::thread::id> ranOn;
 		auto task = [&](int band) {
 			std::lock_guard<std::mutex> guard(lock);
 			calls[size_t(band)]++;
-			threads.insert(std::this_thread::get_id());
+			ranOn.insert(std::this_thread::get_id());
 		};
-		pool.run(bands, task);
-		for (int band = 0; band < 4; band++)
-			ASSERT_EQ(calls[size_t(band)], band < expected ? 1 : 0) << "round " << round;
-		ASSERT_EQ(threads.size(), size_t(expected));
-		ASSERT_EQ(threads.count(std::this_thread::get_id()), 1u) << "band 0 runs on the caller";
+		pool.run(threads, bands, task);
+		ASSERT_EQ(calls, std::vector<int>(size_t(bands), 1))
+			<< threads << " threads, " << bands << " bands";
+		ASSERT_LE(ranOn.size(), size_t(std::clamp(std::min(threads, bands), 1, 4)));
+	}
+}
+
+TEST(WorkerPoolThreads, TheThreadsAskedForRunAtOnce)
+{
+	// Each band waits for all the others: the task ends only if that many threads run it.
+	WorkerPool pool(5);
+	for (const int threads : {2, 3, 5}) {
+		std::atomic<int> arrived{0};
+		std::atomic<bool> allMet{true};
+		auto task = [&](int) {
+			arrived++;
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while (arrived.load() < threads) {
+				if (std::chrono::steady_clock::now() > deadline) {
+					allMet = false;
+					return;
+				}
+				std::this_thread::yield();
+			}
+		};
+		pool.run(threads, threads, task);
+		EXPECT_TRUE(allMet.load()) << threads << " threads never ran together";
 	}
 }
 
 TEST(WorkerPoolThreads, WhatABandThrowsReachesTheCallerAfterEveryBandEnded)
 {
 	WorkerPool pool(3);
-	for (const int thrower : {0, 1, 2}) {
-		std::atomic<int> finished{0};
+	for (const int thrower : {0, 1, 2, 7}) {
+		std::atomic<int> running{0};
+		std::atomic<int> runningAtReturn{-1};
 		auto task = [&](int band) {
+			running++;
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			running--;
 			if (band == thrower)
 				throw std::runtime_error("band " + std::to_string(band));
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-			finished++;
 		};
 		try {
-			pool.run(3, task);
+			pool.run(3, 8, task);
 			ADD_FAILURE() << "band " << thrower << " threw nothing out";
 		} catch (const std::runtime_error& error) {
+			runningAtReturn = running.load();
 			EXPECT_EQ(std::string(error.what()), "band " + std::to_string(thrower));
 		}
-		EXPECT_EQ(finished.load(), 2) << "band " << thrower << " threw";
+		EXPECT_EQ(runningAtReturn.load(), 0) << "band " << thrower << " threw";
 	}
 	// The pool goes on with the next task.
 	std::atomic<int> ran{0};
 	auto count = [&](int) { ran++; };
-	pool.run(3, count);
-	EXPECT_EQ(ran.load(), 3);
+	pool.run(3, 6, count);
+	EXPECT_EQ(ran.load(), 6);
 }
 
 TEST(WorkerPoolThreads, OneThreadIsTheCallerAlone)
@@ -105,10 +132,10 @@ TEST(WorkerPoolThreads, OneThreadIsTheCallerAlone)
 	for (const int threads : {-3, 0, 1}) {
 		WorkerPool pool(threads);
 		EXPECT_EQ(pool.threads(), 1);
-		std::thread::id ranOn;
-		auto task = [&](int) { ranOn = std::this_thread::get_id(); };
-		pool.run(5, task);
-		EXPECT_EQ(ranOn, std::this_thread::get_id());
+		std::set<std::thread::id> ranOn;
+		auto task = [&](int) { ranOn.insert(std::this_thread::get_id()); };
+		pool.run(5, 5, task);
+		EXPECT_EQ(ranOn, std::set<std::thread::id>{std::this_thread::get_id()});
 	}
 }
 

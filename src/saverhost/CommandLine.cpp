@@ -206,9 +206,7 @@ const CLI::Validator kPngName(
 	"FILE.png");
 
 const std::array<OptionSpec, 19> kOptions = {{
-	{"--add-on", "PATH", &Options::addOn, kGlobal,
-		"The screen-saver add-on image to load (default: the add-on the build names, in "
-		"../add-ons beside the program)",
+	{"--add-on", "PATH", &Options::addOn, kGlobal, "The screen-saver add-on image to load",
 		CLI::Validator()},
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
 		"Print nothing but errors and warnings: no progress bar, no report", CLI::Validator()},
@@ -652,6 +650,11 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 	for (const OptionSpec& row : kOptions)
 		if (row.commands & kGlobal)
 			addOption(app, row, options);
+	// The default the build names, said where the option is.
+	const std::string addOnHelp = std::string("The screen-saver add-on image to load (default: "
+											  "../add-ons/")
+		+ defaultAddOnName() + " beside the program)";
+	app.get_option("--add-on")->description(addOnHelp);
 
 	std::array<CLI::App*, kCommands.size()> commands{};
 	for (size_t i = 0; i < kCommands.size(); i++) {

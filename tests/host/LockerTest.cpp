@@ -1,4 +1,5 @@
-// BLocker: recursion for the holder, exclusion for everyone else.
+// BLocker: recursion for the holder, exclusion for everyone else; BAutolock's scoped hold.
+#include <Autolock.h>
 #include <Locker.h>
 #include <OS.h>
 
@@ -29,6 +30,31 @@ TEST(LockerThreads, HolderMayLockAgainAndMustUnlockAsOften)
 	EXPECT_FALSE(locker.IsLocked());
 	EXPECT_EQ(locker.CountLocks(), 0);
 	EXPECT_EQ(locker.LockingThread(), -1);
+}
+
+// The guard holds the lock at most once: an Unlock in its scope is not undone a second time at
+// its end, and a Lock after it takes the lock again for the end to give back.
+TEST(Autolock, HoldsTheLockOnceUntilItsEnd)
+{
+	BLocker locker("guarded");
+	{
+		BAutolock guard(&locker);
+		EXPECT_TRUE(guard.IsLocked());
+		EXPECT_EQ(locker.CountLocks(), 1);
+		guard.Unlock();
+		guard.Unlock();
+		EXPECT_FALSE(guard.IsLocked());
+		EXPECT_FALSE(locker.IsLocked());
+		EXPECT_TRUE(guard.Lock());
+		EXPECT_TRUE(guard.Lock());
+		EXPECT_EQ(locker.CountLocks(), 1);
+	}
+	EXPECT_FALSE(locker.IsLocked());
+	{
+		BAutolock guard(locker);
+		guard.Unlock();
+	}
+	EXPECT_FALSE(locker.IsLocked());
 }
 
 TEST(LockerThreads, OtherThreadsWaitAndCannotUnlock)

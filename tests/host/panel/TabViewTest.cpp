@@ -1,6 +1,7 @@
 // Tabs: pages in the container, one shown at a time; selection by call, click and key; who
 // deletes what; and what the window shows.
 #include <Font.h>
+#include <Message.h>
 #include <TabView.h>
 #include <Window.h>
 
@@ -161,6 +162,23 @@ TEST(Tab, WithoutAParentDeletesItsPage)
 	BTab* tab = new BTab(new Page(BRect(0, 0, 9, 9), "page", &deleted));
 	delete tab;
 	EXPECT_TRUE(deleted);
+}
+
+// A tab made from an archive has its label and no page yet; its archive names its class.
+TEST(Tab, MadeFromAnArchiveTakesItsLabel)
+{
+	BMessage archive;
+	archive.AddString("_label", "Config");
+	BTab tab(&archive);
+	EXPECT_STREQ(tab.Label(), "Config");
+	EXPECT_EQ(tab.View(), nullptr);
+
+	BMessage into;
+	ASSERT_EQ(tab.Archive(&into), B_OK);
+	const char* name = NULL;
+	ASSERT_EQ(into.FindString("class", &name), B_OK);
+	EXPECT_STREQ(name, "BTab");
+	EXPECT_EQ(BArchivable::Instantiate(&into), nullptr);
 }
 
 // The tabs in a shown window over a host view.

@@ -503,7 +503,9 @@ TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
 		{{"run", "--add-on", solid, "--set", "level=bright"},
 			"level is stored as int32, which 'bright' is not"},
 		{{"run", "--add-on", solid, "--set", "dim=1"}, "dim is stored as bool: give true or false"},
-		{{"config", "--add-on", solid, "--set", "speed=3"}, "its controls are: level\n"},
+		{{"config", "--add-on", solid, "--set", "speed=3"}, "its controls are: level, dim\n"},
+		{{"config", "--add-on", solid, "--set", "dim=maybe"},
+			"the panel's control \"dim\" takes a whole number, or true or false, not 'maybe'"},
 		{{"config", "--add-on", solid, "--set", "level=256"}, "from 0 to 255, not '256'"},
 		{{"config", "--add-on", solid, "--tab", "Config"}, "its tabs are: Look\n"},
 	};
@@ -516,6 +518,12 @@ TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
 		= Run({"config", "--add-on", solid, "--tab", "Look", "--out", "look.png"});
 	ASSERT_EQ(look.exitCode, 0) << look.Describe();
 	EXPECT_GT(coloursOf(readPicture(Work("look.png"))).size(), 3u) << "no panel drawn";
+
+	// Any control of the panel, not only a slider: the switch stores its entry as a bool.
+	ASSERT_EQ(Run({"config", "--add-on", solid, "--set", "dim=true"}).exitCode, 0);
+	EXPECT_NE(
+		Run({"--add-on", solid, "settings"}).out.find("dim = true (bool)"), std::string::npos);
+	EXPECT_EQ(frameColours({"run", "--add-on", solid}), std::set<uint32_t>{grey(20)});
 
 	// The tunnel's settings stay apart from these, and these from the tunnel's.
 	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));

@@ -1,9 +1,10 @@
 // A second add-on for the host's tests, unlike the tunnel in every setting: it fills the view
 // with one grey whose level its state entry "level" holds (half as bright with "dim" set), and
-// its panel is one tab, "Look", with the slider "level".
+// its panel is one tab, "Look", with the slider "level" and the switch "dim".
 #include <Autolock.h>
 #include <Locker.h>
 #include <Message.h>
+#include <Control.h>
 #include <ScreenSaver.h>
 #include <Slider.h>
 #include <TabView.h>
@@ -17,6 +18,7 @@ const int32 kDefaultLevel = 128;
 const int32 kDarkest = 0;
 const int32 kBrightest = 255;
 const uint32 kMsgLevel = 'levl';
+const uint32 kMsgDim = 'dim ';
 
 class SolidColour : public BScreenSaver, public BLocker {
 public:
@@ -36,7 +38,7 @@ public:
 	status_t SaveState(BMessage* into) const override
 	{
 		into->AddInt32("level", fLevel);
-		into->AddBool("dim", fDim);
+		into->AddBool("dim", fDim.load());
 		return B_OK;
 	}
 
@@ -52,13 +54,41 @@ public:
 	{
 		int32 level = fLevel.load();
 		level = level < kDarkest ? kDarkest : level > kBrightest ? kBrightest : level;
-		const uchar grey = uchar(fDim ? level / 2 : level);
+		const uchar grey = uchar(fDim.load() ? level / 2 : level);
 		view->SetHighColor(grey, grey, grey);
 		view->FillRect(view->Bounds());
 	}
 
 	std::atomic<int32> fLevel;
-	bool fDim;
+	std::atomic<bool> fDim;
+};
+
+// An on/off control (the kits have no check box): a box, filled when on; a click turns it over.
+class DimSwitch : public BControl {
+public:
+	DimSwitch(BRect frame, bool on) :
+		BControl(
+			frame, "dim", "Dim", new BMessage(kMsgDim), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+	{
+		SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+	}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(0, 0, 0);
+		StrokeRect(Bounds());
+		if (Value() == B_CONTROL_ON) {
+			BRect inside = Bounds();
+			inside.InsetBy(3, 3);
+			FillRect(inside);
+		}
+	}
+
+	void MouseDown(BPoint) override
+	{
+		SetValue(Value() == B_CONTROL_ON ? B_CONTROL_OFF : B_CONTROL_ON);
+		Invoke();
+	}
 };
 
 class LookPanel : public BView {
@@ -74,31 +104,40 @@ public:
 		BView* look = new BView(page, "look", B_FOLLOW_ALL, B_WILL_DRAW);
 		BRect bar = look->Bounds();
 		bar.InsetBy(5, 10);
+		bar.bottom = bar.top + 40;
 		fSlider
 			= new BSlider(bar, "level", "Level:", new BMessage(kMsgLevel), kDarkest, kBrightest);
 		fSlider->SetValue(fSaver->fLevel.load());
 		look->AddChild(fSlider);
+		fDim = new DimSwitch(BRect(10, bar.bottom + 10, 24, bar.bottom + 24), fSaver->fDim);
+		look->AddChild(fDim);
 		BTab* tab = new BTab();
 		tabs->AddTab(look, tab);
 		tab->SetLabel("Look");
 		AddChild(tabs);
 	}
 
-	void AttachedToWindow() override { fSlider->SetTarget(this); }
+	void AttachedToWindow() override
+	{
+		fSlider->SetTarget(this);
+		fDim->SetTarget(this);
+	}
 
 	void MessageReceived(BMessage* message) override
 	{
-		if (message->what != kMsgLevel) {
-			BView::MessageReceived(message);
-			return;
-		}
 		BAutolock lock(fSaver);
-		fSaver->fLevel = fSlider->Value();
+		if (message->what == kMsgLevel)
+			fSaver->fLevel = fSlider->Value();
+		else if (message->what == kMsgDim)
+			fSaver->fDim = fDim->Value() == B_CONTROL_ON;
+		else
+			BView::MessageReceived(message);
 	}
 
 private:
 	SolidColour* fSaver;
 	BSlider* fSlider;
+	DimSwitch* fDim;
 };
 
 void

@@ -3,6 +3,7 @@
 #include "DefaultAddOn.h"
 #include "Failure.h"
 #include "OptionFile.h"
+#include "TextNumbers.h"
 #include "OutputTarget.h"
 #include "Suggestion.h"
 
@@ -317,20 +318,14 @@ std::string
 valueMistake(const AddOnOption& option, const std::string& value)
 {
 	if (option.wholeNumber) {
-		int32_t number = 0;
-		const char* end = value.data() + value.size();
-		const auto parsed = std::from_chars(value.data(), end, number);
-		if (parsed.ec == std::errc() && parsed.ptr == end && !value.empty())
+		if (numberIn<int32_t>(value))
 			return "";
 		return "--" + option.spelling + ": expected a whole number from "
 			+ std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ", not '" + value
 			+ "'";
 	}
 	if (option.number) {
-		double number = 0;
-		const char* end = value.data() + value.size();
-		const auto parsed = std::from_chars(value.data(), end, number);
-		if (parsed.ec == std::errc() && parsed.ptr == end && !value.empty())
+		if (numberIn<double>(value))
 			return "";
 		return "--" + option.spelling + ": expected a number, not '" + value + "'";
 	}

@@ -1,11 +1,11 @@
 #include "OptionFile.h"
 
 #include "Failure.h"
+#include "TextNumbers.h"
 
 #include <expat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -51,24 +51,6 @@ spellingOf(std::string_view word)
 		if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
 			return std::nullopt;
 	return std::string(word);
-}
-
-bool
-isWholeNumber(std::string_view text)
-{
-	long long value = 0;
-	const char* end = text.data() + text.size();
-	const auto parsed = std::from_chars(text.data(), end, value);
-	return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
-}
-
-bool
-isNumber(std::string_view text)
-{
-	double value = 0;
-	const char* end = text.data() + text.size();
-	const auto parsed = std::from_chars(text.data(), end, value);
-	return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
 }
 
 class Reader {
@@ -156,10 +138,10 @@ private:
 			if (text == nullptr)
 				continue;
 			*field = text;
-			if (!isNumber(text))
+			if (!numberIn<double>(text))
 				fail(std::string("<number id=\"") + option.entry + "\"> has " + bound + "=\"" + text
 					+ "\", which is no number");
-			option.wholeNumber = option.wholeNumber && isWholeNumber(text);
+			option.wholeNumber = option.wholeNumber && numberIn<long long>(text);
 		}
 		add(std::move(option));
 	}

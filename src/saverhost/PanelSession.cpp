@@ -1,6 +1,7 @@
 #include "PanelSession.h"
 
 #include "Failure.h"
+#include "TextNumbers.h"
 
 #include <Autolock.h>
 #include <Control.h>
@@ -13,7 +14,6 @@
 #include <WindowCanvas.h>
 
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -82,22 +82,11 @@ lowered(std::string text)
 	return text;
 }
 
-std::optional<int32>
-wholeNumber(const std::string& text)
-{
-	int32 value = 0;
-	const char* end = text.data() + text.size();
-	const auto parsed = std::from_chars(text.data(), end, value);
-	if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end)
-		return std::nullopt;
-	return value;
-}
-
 // The value a control takes for the text, or why it takes none.
 std::optional<int32>
 controlValue(const BControl* control, const std::string& text, std::string* refusal)
 {
-	std::optional<int32> value = wholeNumber(text);
+	std::optional<int32> value = numberIn<int32>(text);
 	if (const auto* slider = dynamic_cast<const BSlider*>(control)) {
 		int32 lowest = 0, highest = 0;
 		slider->GetLimits(&lowest, &highest);

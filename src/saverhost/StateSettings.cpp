@@ -2,8 +2,8 @@
 
 #include "Failure.h"
 #include "StatePrinter.h"
+#include "TextNumbers.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,18 +11,6 @@
 namespace saverhost {
 
 namespace {
-
-template <class Number>
-std::optional<Number>
-numberIn(std::string_view text)
-{
-	Number value{};
-	const char* end = text.data() + text.size();
-	const auto parsed = std::from_chars(text.data(), end, value);
-	if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end)
-		return std::nullopt;
-	return value;
-}
 
 std::optional<bool>
 truthIn(std::string_view text)

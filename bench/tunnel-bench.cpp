@@ -313,7 +313,8 @@ BM_ViewCopy(benchmark::State& state)
 	}
 }
 
-constexpr int64_t kScreens[][2] = {{640, 480}, {1920, 1080}, {3840, 2160}, {7680, 4320}};
+constexpr int64_t kScreens[][2]
+	= {{640, 480}, {1280, 800}, {1920, 1080}, {3840, 2160}, {7680, 4320}};
 constexpr int64_t kLargeScreens[][2] = {{1920, 1080}, {3840, 2160}, {7680, 4320}};
 
 // 1, 2, 4 and 8 threads, and every core this process may use.

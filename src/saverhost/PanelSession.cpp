@@ -106,6 +106,17 @@ controlValue(const BControl* control, const std::string& text, std::string* refu
 	return value;
 }
 
+// A message that never reached the window would leave the call waiting for nothing.
+void
+sent(status_t status, const std::string& sender)
+{
+	if (status == B_NO_MEMORY)
+		throw std::bad_alloc();
+	if (status != B_OK)
+		throw Failure("the settings window took no message from " + sender + " (status "
+			+ std::to_string(status) + ")");
+}
+
 } // namespace
 
 // Answers once the window's thread has handled everything posted before it.
@@ -221,8 +232,8 @@ PanelSession::SetControl(const std::string& name, const std::string& text)
 		// As a slider moved by the mouse: its modification message on the way, then its message.
 		if (auto* slider = dynamic_cast<BSlider*>(control);
 			slider != nullptr && slider->ModificationMessage() != nullptr)
-			slider->Invoke(slider->ModificationMessage());
-		control->Invoke();
+			sent(slider->Invoke(slider->ModificationMessage()), name);
+		sent(control->Invoke(), name);
 	}
 	// The control's message is handled on the window's thread, before the answer comes.
 	window->Show();
@@ -233,7 +244,7 @@ void
 PanelSession::WaitForWindow()
 {
 	BMessage sync(kMsgSync);
-	fHost.Window()->PostMessage(&sync, fSync.get());
+	sent(fHost.Window()->PostMessage(&sync, fSync.get()), "saverhost sync");
 	if (!fSync->WaitFor(++fSyncsPosted))
 		throw Failure("the settings window did not answer within "
 			+ std::to_string(kWindowAnswerTime.count()) + " s");

@@ -49,6 +49,8 @@ TEST_P(HostRunAllocation, EveryFailureEndsInACleanError)
 	} else {
 		options.size = {300, 200};
 		options.tab = "Config";
+		// The panel's control moved as a person would, and the settings stored.
+		options.settings = {{"speed", "5"}};
 		options.out = work / "panel.png";
 	}
 	// The first runs fill what the libraries keep for the rest of the process; the dynamic

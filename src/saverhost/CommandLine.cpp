@@ -639,7 +639,8 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 	app.footer(
 		"With DISPLAY set and no file output asked for, run, preview and config show on the "
 		"X display.\nExit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
-		"usage.\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
+		"usage; 128 + N: a run ended early by signal N.\nSettings are kept in "
+		"$XDG_CONFIG_HOME/saverhost (else "
 		"~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
 	for (const OptionSpec& row : kOptions)
@@ -660,7 +661,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		sub->footer((takesAddOnOptions && addOnOptions != nullptr ? addOnOptionsHelp(*addOnOptions)
 																  : std::string())
 			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
-			  "0 success; 1 failure; 2 bad usage.");
+			  "0 success; 1 failure; 2 bad usage; 128 + N: a run ended early by signal N.");
 		commands[i] = sub;
 		for (OptionSpec row : kOptions) {
 			if (!(row.commands & (1u << unsigned(command.command))))

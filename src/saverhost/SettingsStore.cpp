@@ -157,12 +157,14 @@ SettingsStore::Remove()
 void
 SettingsStore::keepDamagedFileAside()
 {
-	const std::string base = fFile.string() + ".damaged-" + timestamp();
+	// Through a link, the damaged file it names is kept aside and the link stays.
+	const std::filesystem::path file = replacedFile(fFile);
+	const std::string base = file.string() + ".damaged-" + timestamp();
 	for (int attempt = 0; attempt < 1000; attempt++) {
 		const std::filesystem::path aside
 			= attempt == 0 ? base : base + "-" + std::to_string(attempt);
 		// RENAME_NOREPLACE: an earlier damaged copy is never overwritten.
-		if (::renameat2(AT_FDCWD, fFile.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+		if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
 			fKeptAside = aside;
 			fDamaged = false;
 			return;

@@ -299,6 +299,38 @@ BM_Start(benchmark::State& state)
 	}
 }
 
+// The floor under BM_Start: the same three fresh buffers with one write to each page, in the
+// same bands on as many threads, which is what the system's page faults alone cost.
+void
+BM_FaultThreads(benchmark::State& state)
+{
+	const tunnel::Geometry g = geometryOf(state, 0);
+	const int threads = int(state.range(2));
+	const size_t count = size_t(tunnel::pixelCount(g));
+	constexpr size_t kPageEntries = 4096 / sizeof(int32_t);
+	tunnel::WorkerPool pool(threads);
+	const int bands = threads == 1 ? 1 : 4 * threads;
+	ProcessTime cpu(state);
+	for (auto _ : state) {
+		std::unique_ptr<int32_t[]> index(new int32_t[count]);
+		std::unique_ptr<int32_t[]> depth(new int32_t[count]);
+		std::unique_ptr<uint32_t[]> dst(new uint32_t[count]);
+		auto band = [&](int b) {
+			const tunnel::Band mine = tunnel::bandOf(count, bands, b, kPageEntries);
+			for (size_t k = mine.begin; k < mine.end; k += kPageEntries) {
+				index[k] = 1;
+				depth[k] = 1;
+				dst[k] = 1;
+			}
+		};
+		pool.run(threads, bands, band);
+		benchmark::DoNotOptimize(index.get());
+		benchmark::DoNotOptimize(depth.get());
+		benchmark::DoNotOptimize(dst.get());
+		benchmark::ClobberMemory();
+	}
+}
+
 // One 32-bit frame copied into a view of its size: what a host's Draw adds to the frame itself.
 void
 BM_ViewCopy(benchmark::State& state)
@@ -384,6 +416,11 @@ BENCHMARK(BM_ProbeThreads)
 BENCHMARK(BM_Tables)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablesReference)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Start)
+	->Apply(screensByThreads)
+	->UseRealTime()
+	->MeasureProcessCPUTime()
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaultThreads)
 	->Apply(screensByThreads)
 	->UseRealTime()
 	->MeasureProcessCPUTime()

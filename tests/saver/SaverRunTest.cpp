@@ -167,6 +167,23 @@ TEST(SaverFullStart, RefusesAScreenWhoseDistancesDoNotFitIn32Bits)
 	expectRefused(saver, view);
 }
 
+// A screen whose pixels cannot be read: the start has no texture and must fail.
+class UnreadableScreen : public host::ScreenDevice {
+public:
+	BRect Frame() const override { return BRect(0, 0, 31, 15); }
+	color_space ColorSpace() const override { return B_RGB32; }
+	status_t ReadPixels(host::PixelBuffer&, BRect, bool) override { return B_IO_ERROR; }
+};
+
+TEST(SaverFullStart, RefusesAScreenThatCannotBeRead)
+{
+	host::setMainScreen(std::make_shared<UnreadableScreen>());
+	BView view(BRect(0, 0, 31, 15), "saver", B_FOLLOW_NONE, 0);
+	Kiv_SS saver(NULL, 1);
+	expectRefused(saver, view);
+	host::setMainScreen(nullptr);
+}
+
 // The screen copy is the first bitmap a full start makes, the frame the second; either failing
 // fails the start, and what the start had made goes at the stop (the sanitizer build sees leaks).
 class SaverBitmapFailure : public testing::TestWithParam<int32> {};

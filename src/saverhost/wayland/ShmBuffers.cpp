@@ -23,9 +23,7 @@ sizeText(int32 width, int32 height)
 
 } // namespace
 
-ShmBuffer::ShmBuffer(wl_shm* shm, int32 width, int32 height) :
-	fWidth(width),
-	fHeight(height)
+ShmBuffer::ShmBuffer(wl_shm* shm, int32 width, int32 height)
 {
 	// The pool's size and stride are ints in the protocol.
 	if (width <= 0 || height <= 0 || width > INT_MAX / 4 / height)
@@ -47,10 +45,11 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int32 width, int32 height) :
 		throw Failure(
 			"cannot map a " + sizeText(width, height) + " Wayland buffer: " + systemError(error));
 	}
-	fPixels = static_cast<uint32_t*>(memory);
+	fMemory = memory;
+	fPixels = host::PixelBuffer::Wrap(memory, width, height, B_RGB32, width * 4);
 	wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(fBytes));
 	fBuffer = wl_shm_pool_create_buffer(
-		pool, 0, width, height, int32_t(BytesPerRow()), WL_SHM_FORMAT_XRGB8888);
+		pool, 0, width, height, fPixels.BytesPerRow(), WL_SHM_FORMAT_XRGB8888);
 	// The buffer keeps what it needs of the pool and of the file.
 	wl_shm_pool_destroy(pool);
 	close(fd);
@@ -61,7 +60,7 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int32 width, int32 height) :
 ShmBuffer::~ShmBuffer()
 {
 	wl_buffer_destroy(fBuffer);
-	munmap(fPixels, fBytes);
+	munmap(fMemory, fBytes);
 }
 
 void

@@ -1,10 +1,10 @@
 #ifndef SAVERHOST_WAYLAND_SHM_BUFFERS_H
 #define SAVERHOST_WAYLAND_SHM_BUFFERS_H
 
+#include <PixelBuffer.h>
 #include <SupportDefs.h>
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <memory>
 
@@ -24,14 +24,9 @@ public:
 	ShmBuffer& operator=(const ShmBuffer&) = delete;
 
 	wl_buffer* Buffer() const { return fBuffer; }
-	int32 Width() const { return fWidth; }
-	int32 Height() const { return fHeight; }
-	size_t BytesPerRow() const { return size_t(fWidth) * 4; }
-	uint32_t* Row(int32 y)
-	{
-		assert(y >= 0 && y < fHeight);
-		return fPixels + size_t(y) * size_t(fWidth);
-	}
+	int32 Width() const { return fPixels.Width(); }
+	int32 Height() const { return fPixels.Height(); }
+	uint32_t* Row(int32 y) { return fPixels.Row32(y); }
 
 	// Between an attach and the compositor's release the buffer is the compositor's to read.
 	bool Busy() const { return fBusy; }
@@ -40,10 +35,9 @@ public:
 private:
 	static void HandleRelease(void* data, wl_buffer* buffer);
 
-	int32 fWidth;
-	int32 fHeight;
 	size_t fBytes = 0;
-	uint32_t* fPixels = nullptr;
+	void* fMemory = nullptr;
+	host::PixelBuffer fPixels; // the shared memory, which the buffer does not own
 	wl_buffer* fBuffer = nullptr;
 	bool fBusy = false;
 };

@@ -18,7 +18,7 @@ packagesFor() {
 		attr libexpat1-dev libwayland-dev wayland-protocols clang-format ;;
 	test) echo libclang-rt-14-dev ;;
 	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver ;;
-	wayland) echo sway grim swayidle wtype ;;
+	wayland) echo sway grim swayidle wayvnc ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
 	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386 ;;
 	*) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;

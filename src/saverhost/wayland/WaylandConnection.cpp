@@ -43,6 +43,11 @@ handleShellPing(void*, xdg_wm_base* shell, uint32_t serial)
 
 const xdg_wm_base_listener kShellListener = {handleShellPing};
 
+void
+ignoreSeatName(void*, wl_seat*, const char*)
+{
+}
+
 WaylandOutput&
 outputOf(void* data)
 {
@@ -169,8 +174,7 @@ WaylandConnection::Close()
 	for (const auto& output : fOutputs) {
 		if (output->xdgOutput != nullptr)
 			zxdg_output_v1_destroy(output->xdgOutput);
-		if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(output->output))
-			>= WL_OUTPUT_RELEASE_SINCE_VERSION)
+		if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
 			wl_output_release(output->output);
 		else
 			wl_output_destroy(output->output);
@@ -178,8 +182,12 @@ WaylandConnection::Close()
 	fOutputs.clear();
 	if (fOutputManager != nullptr)
 		zxdg_output_manager_v1_destroy(fOutputManager);
-	if (fSeat != nullptr)
-		wl_seat_release(fSeat);
+	if (fSeat != nullptr) {
+		if (wl_seat_get_version(fSeat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+			wl_seat_release(fSeat);
+		else
+			wl_seat_destroy(fSeat);
+	}
 	if (fShell != nullptr)
 		xdg_wm_base_destroy(fShell);
 	if (fShm != nullptr)
@@ -209,6 +217,9 @@ WaylandConnection::HandleGlobal(
 		xdg_wm_base_add_listener(self.fShell, &kShellListener, nullptr);
 	} else if (std::strcmp(interface, wl_seat_interface.name) == 0 && self.fSeat == nullptr) {
 		self.fSeat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
+		// The seat says what it has at once; whoever handles input comes later.
+		static const wl_seat_listener seatListener = {HandleSeatCapabilities, ignoreSeatName};
+		wl_seat_add_listener(self.fSeat, &seatListener, &self);
 	} else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0
 		&& self.fOutputManager == nullptr) {
 		self.fOutputManager = bind<zxdg_output_manager_v1>(
@@ -222,6 +233,21 @@ void
 WaylandConnection::HandleGlobalRemove(void*, wl_registry*, uint32_t)
 {
 	// An output that goes takes its surfaces with it; the compositor tells them so itself.
+}
+
+void
+WaylandConnection::HandleSeatCapabilities(void* data, wl_seat*, uint32_t capabilities)
+{
+	auto& self = *static_cast<WaylandConnection*>(data);
+	self.fSeatCapabilities = capabilities;
+	if (self.fSeatListener)
+		self.fSeatListener(capabilities);
+}
+
+void
+WaylandConnection::SetSeatListener(std::function<void(uint32_t capabilities)> listener)
+{
+	fSeatListener = std::move(listener);
 }
 
 void

@@ -3,6 +3,7 @@
 
 #include <SupportDefs.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 	wl_shm* Shm() const { return fShm; }
 	xdg_wm_base* Shell() const { return fShell; }
 	wl_seat* Seat() const { return fSeat; }
+	// What the seat has now (WL_SEAT_CAPABILITY_POINTER, _KEYBOARD), and who hears of changes.
+	uint32_t SeatCapabilities() const { return fSeatCapabilities; }
+	void SetSeatListener(std::function<void(uint32_t capabilities)> listener);
 	const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return fOutputs; }
 	const std::string& Name() const { return fName; }
 
@@ -61,6 +65,7 @@ private:
 	static void HandleGlobal(
 		void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
 	static void HandleGlobalRemove(void* data, wl_registry* registry, uint32_t name);
+	static void HandleSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
 	void AddOutput(uint32_t name, uint32_t version);
 	void DescribeOutput(WaylandOutput& output);
 	void NoteLoss();
@@ -72,6 +77,8 @@ private:
 	wl_shm* fShm = nullptr;
 	xdg_wm_base* fShell = nullptr;
 	wl_seat* fSeat = nullptr;
+	uint32_t fSeatCapabilities = 0;
+	std::function<void(uint32_t)> fSeatListener;
 	zxdg_output_manager_v1* fOutputManager = nullptr;
 	std::vector<std::unique_ptr<WaylandOutput>> fOutputs;
 	std::string fName;

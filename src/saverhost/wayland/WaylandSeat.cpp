@@ -44,14 +44,6 @@ seatOf(void* data)
 
 // The protocol's callbacks, which reach the seat's private state.
 struct WaylandSeat::Listeners {
-	static void Capabilities(void* data, wl_seat*, uint32_t capabilities)
-	{
-		// A seat that is gone leaves no data behind.
-		if (data != nullptr)
-			seatOf(data).SetCapabilities(capabilities);
-	}
-	static void Name(void*, wl_seat*, const char*) {}
-
 	static void Enter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface,
 		wl_fixed_t x, wl_fixed_t y)
 	{
@@ -121,16 +113,14 @@ struct WaylandSeat::Listeners {
 WaylandSeat::WaylandSeat(WaylandConnection& connection) :
 	fConnection(connection)
 {
-	static const wl_seat_listener seatListener = {Listeners::Capabilities, Listeners::Name};
-	if (connection.Seat() != nullptr)
-		wl_seat_add_listener(connection.Seat(), &seatListener, this);
+	SetCapabilities(connection.SeatCapabilities());
+	connection.SetSeatListener([this](uint32_t capabilities) { SetCapabilities(capabilities); });
 }
 
 WaylandSeat::~WaylandSeat()
 {
+	fConnection.SetSeatListener(nullptr);
 	SetCapabilities(0);
-	if (fConnection.Seat() != nullptr)
-		wl_proxy_set_user_data(reinterpret_cast<wl_proxy*>(fConnection.Seat()), nullptr);
 }
 
 void
@@ -148,7 +138,10 @@ WaylandSeat::SetCapabilities(uint32_t capabilities)
 		fPointer = wl_seat_get_pointer(fConnection.Seat());
 		wl_pointer_add_listener(fPointer, &pointerListener, this);
 	} else if (!hasPointer && fPointer != nullptr) {
-		wl_pointer_release(fPointer);
+		if (wl_pointer_get_version(fPointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+			wl_pointer_release(fPointer);
+		else
+			wl_pointer_destroy(fPointer);
 		fPointer = nullptr;
 		fPointerSurface = nullptr;
 	}
@@ -157,7 +150,10 @@ WaylandSeat::SetCapabilities(uint32_t capabilities)
 		fKeyboard = wl_seat_get_keyboard(fConnection.Seat());
 		wl_keyboard_add_listener(fKeyboard, &keyboardListener, this);
 	} else if (!hasKeyboard && fKeyboard != nullptr) {
-		wl_keyboard_release(fKeyboard);
+		if (wl_keyboard_get_version(fKeyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+			wl_keyboard_release(fKeyboard);
+		else
+			wl_keyboard_destroy(fKeyboard);
 		fKeyboard = nullptr;
 		fKeyboardSurface = nullptr;
 	}

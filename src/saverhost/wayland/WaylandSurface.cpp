@@ -231,8 +231,7 @@ WaylandSurface::Show(const RgbFrame& frame)
 	fFrameCallback = wl_surface_frame(fSurface);
 	wl_callback_add_listener(fFrameCallback, &frameListener, this);
 	wl_surface_attach(fSurface, buffer->Buffer(), 0, 0);
-	if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(fSurface))
-		>= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+	if (wl_surface_get_version(fSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
 		wl_surface_damage_buffer(fSurface, 0, 0, buffer->Width(), buffer->Height());
 	else
 		wl_surface_damage(fSurface, 0, 0, buffer->Width(), buffer->Height());

@@ -155,12 +155,6 @@ SwayServer::WritePicture(const Picture& desktop, const std::string& name)
 }
 
 int
-SwayServer::RunClient(const std::vector<std::string>& argv) const
-{
-	return Run(argv, fFolder / "client.log");
-}
-
-int
 SwayServer::Run(const std::vector<std::string>& argv, const std::filesystem::path& output) const
 {
 	std::error_code ignored;

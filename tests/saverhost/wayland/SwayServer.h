@@ -45,10 +45,8 @@ public:
 	// What the output shows now, by grim.
 	saverhost::Picture Screenshot(const std::string& output = "HEADLESS-1") const;
 
-	// Runs a program of the test as a client of the compositor; its exit code.
-	int RunClient(const std::vector<std::string>& argv) const;
-
 private:
+	// Runs a program of the test as a client of the compositor; its exit code.
 	int Run(const std::vector<std::string>& argv, const std::filesystem::path& output) const;
 	std::filesystem::path WritePicture(const saverhost::Picture& desktop, const std::string& name);
 

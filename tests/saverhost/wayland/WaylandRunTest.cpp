@@ -7,6 +7,7 @@
 #include "PictureFiles.h"
 #include "ScreenPictures.h"
 #include "SwayServer.h"
+#include "VncInput.h"
 
 #include <csignal>
 #include <functional>
@@ -95,28 +96,42 @@ TEST(WaylandRun, CoversTheOutputWithTheTunnelOfWhatItShowedAndFramesKeepComingAt
 	EXPECT_EQ(textOf(folder / "saverhost.log").find("warning"), std::string::npos) << logOf(folder);
 }
 
-TEST(WaylandRun, AKeySigtermOrTheCompositorGoingEndsTheRunCleanly)
+TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
 {
-	enum class End { Key, Sigterm, CompositorGone };
-	for (End end : {End::Key, End::Sigterm, End::CompositorGone}) {
-		SCOPED_TRACE(end == End::Key ? "key" : end == End::Sigterm ? "SIGTERM" : "compositor");
+	enum class End { Key, Click, Move, Sigterm, CompositorGone };
+	const std::pair<End, const char*> ends[] = {{End::Key, "key"}, {End::Click, "click"},
+		{End::Move, "move"}, {End::Sigterm, "SIGTERM"}, {End::CompositorGone, "compositor"}};
+	for (const auto& [end, name] : ends) {
+		SCOPED_TRACE(name);
 		const Picture desktop = testDesktop(kWidth, kHeight);
 		auto sway = std::make_unique<SwayServer>(desktop);
 		TempFolder folder;
 		const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+		// The keyboard and the pointer are there before the run, as on a person's desk, and
+		// the pointer rests where the tunnel will cover it.
+		auto input = std::make_unique<VncInput>(*sway);
+		input->MovePointer(kWidth / 2, kHeight / 2);
+		input->LetPointerRest();
 		std::unique_ptr<ChildProcess> saverhost = startSaverhost(*sway, folder, {"run"});
 		ASSERT_TRUE(waitForFrameOn(*sway, "HEADLESS-1", frames)) << logOf(folder);
+		std::this_thread::sleep_for(200ms);
 		ASSERT_TRUE(saverhost->Running()) << "ended without input; " << logOf(folder);
 
 		switch (end) {
 			case End::Key:
-				// A virtual keyboard of its own types one key.
-				ASSERT_EQ(sway->RunClient({"wtype", "-s", "300", "x"}), 0) << "wtype failed";
+				input->TypeKey(' ');
+				break;
+			case End::Click:
+				input->Click();
+				break;
+			case End::Move:
+				input->MovePointer(kWidth / 2 + 7, kHeight / 2 + 5);
 				break;
 			case End::Sigterm:
 				saverhost->Signal(SIGTERM);
 				break;
 			case End::CompositorGone:
+				input.reset();
 				sway.reset();
 				break;
 		}
@@ -190,6 +205,8 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 	SwayServer sway(desktop);
 	TempFolder folder;
 	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+	VncInput input(sway);
+	input.LetPointerRest();
 	// The line the README gives, with a second of idleness instead of five minutes.
 	ChildProcess::Options options;
 	options.environment = sway.Environment();
@@ -201,7 +218,7 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 
 	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
 		<< "the idle daemon did not start the tunnel; " << logOf(folder);
-	ASSERT_EQ(sway.RunClient({"wtype", "-s", "300", "x"}), 0) << "wtype failed";
+	input.TypeKey(' ');
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(), desktop); }))
 		<< "the desktop did not come back; " << logOf(folder);
 	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the saver";

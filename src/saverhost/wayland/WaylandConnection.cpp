@@ -95,13 +95,17 @@ const wl_output_listener kOutputListener = {handleOutputGeometry, handleOutputMo
 	handleOutputDone, handleOutputScale, handleOutputName, handleOutputDescription};
 
 void
-handleXdgPosition(void*, zxdg_output_v1*, int32_t, int32_t)
+handleXdgPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y)
 {
+	outputOf(data).x = x;
+	outputOf(data).y = y;
 }
 
 void
-handleXdgSize(void*, zxdg_output_v1*, int32_t, int32_t)
+handleXdgSize(void* data, zxdg_output_v1*, int32_t width, int32_t height)
 {
+	outputOf(data).logicalWidth = width;
+	outputOf(data).logicalHeight = height;
 }
 
 void

@@ -29,6 +29,15 @@ struct WaylandOutput {
 	int32 width = 0;  // the current mode, in pixels
 	int32 height = 0;
 	int32 scale = 1;
+	// Where it sits in the compositor's layout, in the layout's units; 0 x 0 when not told.
+	int32 x = 0;
+	int32 y = 0;
+	int32 logicalWidth = 0;
+	int32 logicalHeight = 0;
+
+	// The layout's size of the output: as told, else its pixels at its scale.
+	int32 LayoutWidth() const { return logicalWidth > 0 ? logicalWidth : width / scale; }
+	int32 LayoutHeight() const { return logicalHeight > 0 ? logicalHeight : height / scale; }
 };
 
 // One connection to a Wayland compositor and the globals the display uses: the compositor,

@@ -10,9 +10,12 @@
 
 #include <WindowCanvas.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace saverhost {
 
@@ -83,6 +86,20 @@ public:
 		fSeat(seat),
 		fSurfaces(std::move(surfaces))
 	{
+		for (const auto& surface : fSurfaces)
+			fSeat.Attach(*surface);
+	}
+	// One surface on a connection of its own, run at the size it has; a new size restarts it.
+	SurfacePresenter(std::unique_ptr<WaylandConnection> connection,
+		std::unique_ptr<WaylandSeat> seat, std::unique_ptr<WaylandSurface> surface) :
+		fOwnConnection(std::move(connection)),
+		fOwnSeat(std::move(seat)),
+		fConnection(*fOwnConnection),
+		fSeat(*fOwnSeat),
+		fRunSize(RunSize{surface->Width(), surface->Height()})
+	{
+		fSurfaces.push_back(std::move(surface));
+		fSeat.Attach(*fSurfaces.front());
 	}
 	~SurfacePresenter() override
 	{
@@ -105,14 +122,25 @@ public:
 				return PresenterAnswer::End();
 			wanted = wanted || surface->WantsFrame();
 		}
+		if (fRunSize && fSurfaces.front()->Configured()) {
+			const RunSize now{fSurfaces.front()->Width(), fSurfaces.front()->Height()};
+			if (now.width != fRunSize->width || now.height != fRunSize->height) {
+				fRunSize = now;
+				return PresenterAnswer::RestartAt(now);
+			}
+		}
 		return wanted ? PresenterAnswer::Go() : PresenterAnswer::Hold();
 	}
 
 	void Finish() override {}
 
 private:
+	// Gone last, after the surfaces on them.
+	std::unique_ptr<WaylandConnection> fOwnConnection;
+	std::unique_ptr<WaylandSeat> fOwnSeat;
 	WaylandConnection& fConnection;
 	WaylandSeat& fSeat;
+	std::optional<RunSize> fRunSize;
 	std::vector<std::unique_ptr<WaylandSurface>> fSurfaces;
 };
 
@@ -121,33 +149,63 @@ WaylandDisplay::WaylandDisplay(const Options& options, const QuitRequest& quit) 
 	fQuit(quit),
 	fSeat(fConnection)
 {
-	CopyDesktops();
+	CopyDesktop();
 }
 
 WaylandDisplay::~WaylandDisplay() = default;
 
 void
-WaylandDisplay::CopyDesktops()
+WaylandDisplay::CopyDesktop()
 {
+	// The layout's bounds, from its top left corner, which need not be 0, 0.
+	int32 left = INT32_MAX;
+	int32 top = INT32_MAX;
+	int32 right = INT32_MIN;
+	int32 bottom = INT32_MIN;
+	for (const auto& output : fConnection.Outputs()) {
+		if (output->LayoutWidth() <= 0 || output->LayoutHeight() <= 0)
+			continue;
+		left = std::min(left, output->x);
+		top = std::min(top, output->y);
+		right = std::max(right, output->x + output->LayoutWidth());
+		bottom = std::max(bottom, output->y + output->LayoutHeight());
+	}
+	if (left >= right || top >= bottom) {
+		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, addOnName(fOptions));
+		return;
+	}
+	fDesktop = Picture(right - left, bottom - top);
+
 	std::string unavailable;
 	for (const auto& output : fConnection.Outputs()) {
+		const DesktopArea area
+			= {output->x - left, output->y - top, output->LayoutWidth(), output->LayoutHeight()};
+		if (area.width <= 0 || area.height <= 0)
+			continue;
 		std::optional<Picture> copy;
 		if (unavailable.empty())
 			copy = copyOutput(output->name, &unavailable);
-		if (!copy) {
-			const int32 width = output->width > 0 ? output->width : kFallbackWidth;
-			const int32 height = output->height > 0 ? output->height : kFallbackHeight;
-			copy = paintBuiltInDesktop(width, height, addOnName(fOptions));
+		if (!copy)
+			copy = paintBuiltInDesktop(area.width, area.height, addOnName(fOptions));
+		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
+		for (int32 y = 0; y < area.height; y++) {
+			const uint32_t* source = copy->Row(int32(int64(y) * copy->Height() / area.height));
+			uint32_t* destination = fDesktop.Row(area.y + y) + area.x;
+			for (int32 x = 0; x < area.width; x++)
+				destination[x] = source[int64(x) * copy->Width() / area.width];
 		}
-		fDesktops.push_back(std::move(*copy));
+		fOutputs.push_back({output->name, area});
 	}
-	if (fDesktops.empty())
-		fDesktops.push_back(
-			paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, addOnName(fOptions)));
 	if (!unavailable.empty())
 		std::fprintf(stderr,
 			"saverhost: warning: %s; the saver shows the built-in desktop instead\n",
 			unavailable.c_str());
+}
+
+bool
+WaylandDisplay::CoversOutputs() const
+{
+	return !fOptions.window && !fOutputs.empty();
 }
 
 int32
@@ -165,9 +223,44 @@ WaylandDisplay::Frames() const
 std::unique_ptr<Presenter>
 WaylandDisplay::Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces)
 {
-	for (const auto& surface : surfaces)
-		fSeat.Attach(*surface);
 	return std::make_unique<SurfacePresenter>(fConnection, fSeat, std::move(surfaces));
+}
+
+std::vector<DesktopArea>
+WaylandDisplay::Areas()
+{
+	if (!CoversOutputs())
+		return LiveScreen::Areas();
+	std::vector<DesktopArea> areas;
+	for (const PlacedOutput& output : fOutputs)
+		areas.push_back(output.area);
+	return areas;
+}
+
+LiveOutput
+WaylandDisplay::OutputFor(const DesktopArea& area, bool)
+{
+	if (!CoversOutputs())
+		return {SaverOutput(), ScreenSize()};
+	auto placed = std::find_if(fOutputs.begin(), fOutputs.end(),
+		[&](const PlacedOutput& output) { return output.area == area; });
+	if (placed == fOutputs.end())
+		placed = fOutputs.begin();
+
+	auto connection = std::make_unique<WaylandConnection>(fConnection.Name().c_str());
+	auto seat = std::make_unique<WaylandSeat>(*connection);
+	WaylandOutput* output = nullptr;
+	for (const auto& candidate : connection->Outputs())
+		if (candidate->name == placed->name)
+			output = candidate.get();
+	std::unique_ptr<WaylandSurface> surface
+		= WaylandSurface::CoverOutput(*connection, output, addOnName(fOptions));
+	surface->SetEndOn({true, true, true});
+	const RunSize size = surface->Configured() ? RunSize{surface->Width(), surface->Height()}
+											   : RunSize{area.width, area.height};
+	return {std::make_unique<SurfacePresenter>(
+				std::move(connection), std::move(seat), std::move(surface)),
+		size};
 }
 
 std::unique_ptr<Presenter>

@@ -24,9 +24,12 @@ namespace saverhost {
 bool wantsWaylandDisplay(const Options& options);
 
 // A Wayland compositor as the host program's screen: what each output showed, copied once when
-// the display is opened and before anything of ours covers it, and the surfaces that show a run
-// or a panel. The presenters it makes spend the runner's waits on the compositor's events and
-// answer End when a surface is closed, the compositor goes, or a person's input ends the run.
+// the display is opened and before anything of ours covers it and laid out as the compositor
+// places the outputs, and the surfaces that show a run or a panel. A full run has an area for
+// each output, shown by a surface covering it on a connection of its own, so that each runner's
+// thread handles its own compositor events. The presenters spend the runner's waits on those
+// events and answer End when a surface is closed, the compositor goes, or a person's input
+// ends the run there.
 class WaylandDisplay : public LiveScreen {
 public:
 	WaylandDisplay(const Options& options, const QuitRequest& quit);
@@ -34,15 +37,19 @@ public:
 	WaylandDisplay(const WaylandDisplay&) = delete;
 	WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
-	// What the first output showed, for the kits' main screen.
-	const Picture& Desktop() const override { return fDesktops.front(); }
+	// What the outputs showed, side by side as the compositor lays them out.
+	const Picture& Desktop() const override { return fDesktop; }
 	// --depth when given, else 32: the compositor takes 32-bit pixels.
 	int32 Depth() const override;
 	// --frames when given; else the run lasts until it is ended.
 	int32 Frames() const override;
 
-	// Where a full run's frames show: every output covered (--window: an ordinary window).
+	// A window for --window; without it, every output covered on this connection.
 	std::unique_ptr<Presenter> SaverOutput() override;
+	// One area for each output (--window: the one window's).
+	std::vector<DesktopArea> Areas() override;
+	RunSize ScreenSize() override { return {fDesktop.Width(), fDesktop.Height()}; }
+	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
 	// A window of the preview's size for a preview run.
 	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
 
@@ -54,14 +61,21 @@ public:
 private:
 	class SurfacePresenter;
 
+	struct PlacedOutput {
+		std::string name;
+		DesktopArea area; // in the desktop picture
+	};
+
 	std::unique_ptr<Presenter> Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces);
-	void CopyDesktops();
+	void CopyDesktop();
+	bool CoversOutputs() const;
 
 	const Options& fOptions;
 	const QuitRequest& fQuit;
 	WaylandConnection fConnection;
 	WaylandSeat fSeat;
-	std::vector<Picture> fDesktops; // one for each output, in the compositor's order
+	std::vector<PlacedOutput> fOutputs;
+	Picture fDesktop;
 };
 
 } // namespace saverhost

@@ -86,8 +86,8 @@ std::unique_ptr<WaylandSurface>
 WaylandSurface::CoverOutput(
 	WaylandConnection& connection, WaylandOutput* output, const std::string& title)
 {
-	const int32 width = output != nullptr ? output->width / output->scale : 0;
-	const int32 height = output != nullptr ? output->height / output->scale : 0;
+	const int32 width = output != nullptr ? output->LayoutWidth() : 0;
+	const int32 height = output != nullptr ? output->LayoutHeight() : 0;
 	std::unique_ptr<WaylandSurface> surface(new WaylandSurface(connection, true, width, height));
 	surface->MakeToplevel(title);
 	xdg_toplevel_set_fullscreen(surface->fToplevel, output != nullptr ? output->output : nullptr);

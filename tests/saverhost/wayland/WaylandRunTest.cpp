@@ -223,3 +223,27 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 		<< "the desktop did not come back; " << logOf(folder);
 	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the saver";
 }
+
+TEST(WaylandRun, EachOutputGetsATunnelOfWhatItShowed)
+{
+	// Two outputs of different sizes and pictures, side by side.
+	const Picture first = testDesktop(kWidth, kHeight);
+	const Picture second = testDesktop(kWidth / 2 + 20, kHeight / 2 + 10, 0x804000);
+	SwayServer sway(first);
+	const std::string secondName = sway.AddOutput(second);
+	TempFolder folder;
+	TempFolder secondFolder;
+	const std::vector<Picture> firstFrames = headlessFrames(folder.Path(), first, 400);
+	const std::vector<Picture> secondFrames = headlessFrames(secondFolder.Path(), second, 400);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
+
+	EXPECT_TRUE(waitForFrameOn(sway, "HEADLESS-1", firstFrames))
+		<< "the first output did not show the tunnel of its own desktop; " << logOf(folder);
+	EXPECT_TRUE(waitForFrameOn(sway, secondName, secondFrames))
+		<< "the second output did not show the tunnel of its own desktop; " << logOf(folder);
+	saverhost->Signal(SIGTERM);
+	const std::optional<int> status = saverhost->Wait(5s);
+	ASSERT_TRUE(status) << logOf(folder);
+	EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
+	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(secondName), second); }));
+}

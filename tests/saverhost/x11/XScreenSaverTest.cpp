@@ -153,13 +153,36 @@ private:
 
 } // namespace
 
-TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
+// A part of the screen that the daemon gives a window, and so a program, of its own.
+struct Monitor {
+	int x;
+	int y;
+	int width;
+	int height;
+};
+
+// The daemon blanks the server's screen with the host program as its only program: each monitor
+// shows the program's tunnel of its own part of the desktop as it was, one program per monitor;
+// unblanking ends them all and the desktop is back.
+void
+blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 {
-	XvfbServer server(kWidth, kHeight);
 	TempFolder folder;
 	Display* display = server.Dpy();
-	const Picture desktop = testDesktop(kWidth, kHeight);
-	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 800);
+	const Picture desktop = testDesktop(server.Width(), server.Height());
+	std::vector<Picture> parts;
+	std::vector<std::vector<Picture>> frames;
+	for (size_t i = 0; i < monitors.size(); i++) {
+		const Monitor& monitor = monitors[i];
+		Picture part(monitor.width, monitor.height);
+		for (int y = 0; y < monitor.height; y++)
+			for (int x = 0; x < monitor.width; x++)
+				part.Row(y)[x] = desktop.At(monitor.x + x, monitor.y + y);
+		const std::filesystem::path place = folder / ("monitor-" + std::to_string(i));
+		std::filesystem::create_directories(place);
+		frames.push_back(headlessFrames(place, part, 800));
+		parts.push_back(std::move(part));
+	}
 	showOnRoot(display, desktop);
 
 	const Account account = daemonAccount();
@@ -187,20 +210,41 @@ TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
 
 	// The daemon has covered the screen by now; what shows is the program's tunnel on the
 	// screenshot it left, which is the desktop as it was.
-	Picture shot;
-	const std::optional<int> index = waitForFrame(display, server.Root(), frames, 8s, &shot);
-	ASSERT_TRUE(index) << "the screen shows no frame of the headless run; " << daemon.Log();
+	for (size_t i = 0; i < monitors.size(); i++) {
+		const std::optional<int> index = waitForFrame(
+			display, server.Root(), frames[i], 8s, nullptr, monitors[i].x, monitors[i].y);
+		ASSERT_TRUE(index) << "monitor " << i << " shows no frame of the headless run of its part; "
+						   << daemon.Log();
+	}
 	const std::vector<pid_t> programs = programsOnDisplay(saverhostProgram(), server.Name());
-	ASSERT_EQ(programs.size(), 1u) << daemon.Log();
+	ASSERT_EQ(programs.size(), monitors.size()) << daemon.Log();
 
-	// Unblanking stops the program with SIGTERM; it ends and the desktop is back.
+	// Unblanking stops the programs with SIGTERM; they end and the desktop is back.
 	ASSERT_EQ(daemon.Command("-deactivate", 5s), 0) << daemon.Log();
-	EXPECT_TRUE(gone(programs[0], 5s)) << "the program outlived the blanking; " << daemon.Log();
-	EXPECT_TRUE(waitForFrame(display, server.Root(), {desktop}, 5s))
-		<< "the desktop did not come back";
+	for (pid_t program : programs)
+		EXPECT_TRUE(gone(program, 5s)) << "a program outlived the blanking; " << daemon.Log();
+	// On the monitors, that is: what lies outside every head is the servers' business.
+	for (size_t i = 0; i < monitors.size(); i++)
+		EXPECT_TRUE(waitForFrame(
+			display, server.Root(), {parts[i]}, 5s, nullptr, monitors[i].x, monitors[i].y))
+			<< "the desktop did not come back on monitor " << i;
 	EXPECT_NE(textOf(folder / "daemon.log").find("Drew "), std::string::npos)
 		<< "the program did not end on its own path; " << daemon.Log();
 
 	for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
 		kill(left, SIGKILL);
+}
+
+TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
+{
+	XvfbServer server(kWidth, kHeight);
+	blankAndUnblank(server, {{0, 0, kWidth, kHeight}});
+}
+
+// Two heads side by side: the daemon runs a program in a window of its own on each, as it does
+// for every program, and each of ours shows its monitor's part.
+TEST(XScreenSaverDaemon, RunsOneProgramOnEachMonitor)
+{
+	const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"200x150", "160x120"});
+	blankAndUnblank(*server, {{0, 0, 200, 150}, {200, 0, 160, 120}});
 }

@@ -56,6 +56,7 @@ OutputTarget::OutputTarget(std::filesystem::path path) :
 	if (fPath == "-") {
 		fStream = fStandardOutput = true;
 		fDescriptor = STDOUT_FILENO;
+		refuseTerminal();
 		return;
 	}
 	struct stat file {};
@@ -78,6 +79,7 @@ OutputTarget::OutputTarget(std::filesystem::path path) :
 	if (isStandardOutput(file)) {
 		fStream = fStandardOutput = true;
 		fDescriptor = STDOUT_FILENO;
+		refuseTerminal();
 		return;
 	}
 	if (S_ISREG(file.st_mode))
@@ -108,6 +110,17 @@ namesStandardOutput(const std::filesystem::path& path) noexcept
 	struct stat file {};
 	return path == "-"
 		|| (!path.empty() && ::stat(path.c_str(), &file) == 0 && isStandardOutput(file));
+}
+
+// A picture's bytes on a terminal are noise that can upset it; as compressors do, the program
+// writes them only into a pipe or a file.
+void
+OutputTarget::refuseTerminal() const
+{
+	if (::isatty(fDescriptor))
+		throw Failure(Name()
+			+ ": is a terminal; send standard output to a pipe or a file, or "
+			  "give --out a file name");
 }
 
 std::string

@@ -11,7 +11,8 @@ namespace saverhost {
 //  - a regular file, a new name, or a link to either: replaced atomically (AtomicFile.h);
 //  - "-", standard output under any of its names (/dev/stdout, /dev/fd/1), a character device
 //    or a FIFO: written straight through as a stream, never replaced or removed.
-// A folder, a block device, a socket and a name in a folder that does not exist are refused.
+// A folder, a block device, a socket, a name in a folder that does not exist, and standard output
+// on a terminal are refused.
 class OutputTarget {
 public:
 	// Throws Failure naming the path when nothing can be written there.
@@ -29,6 +30,8 @@ public:
 	void Write(std::span<const char> bytes, const char* what) const;
 
 private:
+	void refuseTerminal() const;
+
 	std::filesystem::path fPath;
 	int fDescriptor = -1; // a stream that is one of the program's own descriptors
 	bool fStream = false;

@@ -175,6 +175,25 @@ TEST_F(OutputsAndSignalsTest, AFifoReceivesTheWholeAnimation)
 	EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// A picture's bytes are never poured onto a terminal: standard output there is refused before
+// anything is drawn.
+TEST_F(OutputsAndSignalsTest, StandardOutputOnATerminalIsRefused)
+{
+	for (const std::vector<std::string>& words : {std::vector<std::string>{"preview", "--out", "-"},
+			 std::vector<std::string>{"run", "--frames", "2", "--out", "/dev/stdout"}}) {
+		SCOPED_TRACE(words[0]);
+		ProgramSetup setup = {fWork.Path(), fConfig.Path()};
+		setup.terminal = true;
+		const ProgramResult result = runSaverhost(setup, words);
+		EXPECT_EQ(result.exitCode, 1) << result.Describe();
+		EXPECT_NE(result.err.find(": is a terminal; send standard output to a pipe or a file"),
+			std::string::npos)
+			<< result.err;
+		EXPECT_EQ(result.err.find("PNG"), std::string::npos) << "bytes reached the terminal";
+		EXPECT_EQ(result.err.find("RIFF"), std::string::npos) << "bytes reached the terminal";
+	}
+}
+
 // Two runs at once into the same folder of frames each write every frame whole.
 TEST_F(OutputsAndSignalsTest, TwoRunsIntoOneFolderOfFramesBothSucceed)
 {

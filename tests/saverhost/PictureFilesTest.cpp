@@ -136,6 +136,38 @@ TEST(PictureFilesTest, WebPGivesItsPixelsOrItsFirstFrame)
 	}
 }
 
+// A GIF or WebP cut short at any length is refused as a failure naming the file, or read whole
+// at its own size; never a crash or a read past the bytes (the sanitizer builds watch).
+TEST(PictureFilesTest, GifAndWebPCutAtEveryLengthAreRefusedOrRead)
+{
+	TempFolder folder;
+	std::vector<uint8_t> indices(6 * 5);
+	for (size_t i = 0; i < indices.size(); i++)
+		indices[i] = uint8_t(i % 3);
+	writeGif(folder / "whole.gif", 6, 5, {0x102030, 0x405060, 0x708090}, {indices, indices}, true);
+	std::vector<uint32_t> pixels(6 * 5);
+	for (size_t i = 0; i < pixels.size(); i++)
+		pixels[i] = 0xff000000u | uint32_t(i * 0x050301);
+	writeWebP(folder / "whole.webp", 6, 5, {pixels, std::vector<uint32_t>(30, 0x80ffffffu)});
+	for (const char* name : {"whole.gif", "whole.webp"}) {
+		const std::vector<char> bytes = readBytes(folder / name);
+		for (size_t length = 0; length < bytes.size(); length++) {
+			// A new name each time: emptying one file again and again waits for the disk.
+			const auto cut = folder / ("cut-" + std::to_string(length) + "-" + name);
+			writeBytes(
+				cut, std::vector<char>(bytes.begin(), bytes.begin() + std::ptrdiff_t(length)));
+			try {
+				const Picture picture = readPicture(cut);
+				EXPECT_EQ(picture.Width(), 6) << name << " cut at " << length;
+				EXPECT_EQ(picture.Height(), 5) << name << " cut at " << length;
+			} catch (const Failure& failure) {
+				EXPECT_EQ(std::string(failure.what()).rfind(cut.string() + ": ", 0), 0u)
+					<< failure.what();
+			}
+		}
+	}
+}
+
 // What a person sees when the picture is not usable: the file's name and the reason.
 TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 {

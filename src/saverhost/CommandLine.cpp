@@ -3,6 +3,7 @@
 #include "DefaultAddOn.h"
 #include "Failure.h"
 #include "OptionFile.h"
+#include "ProgramDefaults.h"
 #include "TextNumbers.h"
 #include "OutputTarget.h"
 #include "Suggestion.h"
@@ -762,6 +763,10 @@ parseCommandLine(int argc, const char* const* argv)
 		= parseCommandLine(argc, argv, addOnOptions ? &*addOnOptions : nullptr);
 	if (parsed.options && parsed.options->addOn.empty())
 		parsed.options->addOn = addOn;
+	const bool runs = parsed.options
+		&& (parsed.options->command == Command::Run || parsed.options->command == Command::Preview);
+	if (asAddOnsProgram && addOnOptions && runs)
+		addOptionDefaults(*addOnOptions, parsed.options->settings);
 	return parsed;
 }
 

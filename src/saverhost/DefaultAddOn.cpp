@@ -1,5 +1,6 @@
 #include "DefaultAddOn.h"
 
+#include "AddOnSearchPath.h"
 #include "Failure.h"
 #include "OptionFile.h"
 
@@ -11,12 +12,7 @@ namespace saverhost {
 std::filesystem::path
 defaultAddOnPath()
 {
-	std::error_code error;
-	const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-	if (error)
-		throw Failure("cannot find where saverhost runs from (/proc/self/exe: " + error.message()
-			+ "); give the add-on with --add-on PATH");
-	return program.parent_path().parent_path() / "add-ons" / defaultAddOnName();
+	return findAddOn(defaultAddOnName());
 }
 
 const char*
@@ -34,31 +30,34 @@ addOnOrDefault(const std::filesystem::path& given)
 std::filesystem::path
 addOnOfProgram(const std::string& program)
 {
-	const std::filesystem::path folder = defaultAddOnPath().parent_path();
-	std::vector<std::filesystem::path> files;
-	std::error_code error;
-	for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-		if (entry.path().extension() == ".xml")
-			files.push_back(entry.path());
-	// The first in name order, whatever order the folder lists them in.
-	std::sort(files.begin(), files.end());
 	std::string damaged;
-	for (const std::filesystem::path& file : files) {
-		std::filesystem::path image = file;
-		image.replace_extension();
-		if (!std::filesystem::is_regular_file(image, error))
-			continue;
-		try {
-			if (readOptionFile(file).program == program)
-				return image;
-		} catch (const Failure& failure) {
-			// Another add-on's damaged file does not stop this program; it is named if it might
-			// have been this one's.
-			damaged += std::string("; ") + failure.what();
+	std::string looked;
+	for (const std::filesystem::path& folder : addOnFolders()) {
+		std::vector<std::filesystem::path> files;
+		std::error_code error;
+		for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+			if (entry.path().extension() == ".xml")
+				files.push_back(entry.path());
+		// The first in name order, whatever order the folder lists them in.
+		std::sort(files.begin(), files.end());
+		for (const std::filesystem::path& file : files) {
+			std::filesystem::path image = file;
+			image.replace_extension();
+			if (!std::filesystem::is_regular_file(image, error))
+				continue;
+			try {
+				if (readOptionFile(file).program == program)
+					return image;
+			} catch (const Failure& failure) {
+				// Another add-on's damaged file does not stop this program; it is named if it
+				// might have been this one's.
+				damaged += std::string("; ") + failure.what();
+			}
 		}
+		looked += (looked.empty() ? "" : ", ") + folder.string();
 	}
-	throw Failure("no add-on in " + folder.string() + " has an option file for the program '"
-		+ program + "'; give the add-on with --add-on PATH" + damaged);
+	throw Failure("no add-on in " + looked + " has an option file for the program '" + program
+		+ "'; give the add-on with --add-on PATH" + damaged);
 }
 
 } // namespace saverhost

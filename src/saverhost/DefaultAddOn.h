@@ -7,8 +7,8 @@
 namespace saverhost {
 
 // The add-on the program loads when none is given: the one the build names (SAVERHOST_ADD_ON),
-// in the add-on folder beside the program's own (../add-ons), wherever the tree was moved.
-// Throws Failure when the program cannot tell where it runs from.
+// found along the add-on folders (AddOnSearchPath.h), wherever the tree was moved. Throws
+// Failure when there is none.
 std::filesystem::path defaultAddOnPath();
 const char* defaultAddOnName();
 
@@ -16,8 +16,8 @@ const char* defaultAddOnName();
 std::filesystem::path addOnOrDefault(const std::filesystem::path& given);
 
 // The add-on of an XScreenSaver program that is saverhost under the program's name (a link to
-// it, such as dots for an add-on Dots): the image, in the folder of the default add-on, whose
-// option file names that program (<screensaver name="dots">). Throws Failure when none does.
+// it, such as dots for an add-on Dots): the image, along the add-on folders, whose option file
+// names that program (<screensaver name="dots">). Throws Failure when none does.
 std::filesystem::path addOnOfProgram(const std::string& program);
 
 } // namespace saverhost

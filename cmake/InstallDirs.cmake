@@ -1,10 +1,11 @@
 # Where an installed tree keeps each part, relative to the prefix (GNUInstallDirs), so that it
 # works wherever the prefix is: saverhost in bin/, its kits and add-ons in a folder of its own
-# (lib/saverhost, not on the system's library path), the XScreenSaver programs in
+# (lib/saverhost, not on the system's library path; lib/<multiarch>/saverhost under /usr on
+# Debian, where architecture-dependent private files go), the XScreenSaver programs in
 # libexec/xscreensaver (where Debian's XScreenSaver runs them from) and their option files in
 # share/xscreensaver/config.
 include(GNUInstallDirs)
-set(SAVERHOST_INSTALL_LIBDIR lib/saverhost)
+set(SAVERHOST_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/saverhost)
 set(SAVERHOST_INSTALL_ADDONDIR ${SAVERHOST_INSTALL_LIBDIR}/add-ons)
 set(KIV_INSTALL_HACKDIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 set(KIV_INSTALL_HACKCONFIGDIR ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a build needs are present: installs the missing
 # ones through apt-get when run as root, otherwise names them and fails.
-# Usage: scripts/deps.sh [--dry-run] GROUP...   (groups: build, test, x11, wayland, fuzz, m32)
-#   --dry-run only says what would be installed.
+# Usage: scripts/deps.sh [--dry-run] GROUP...   (groups: build, test, x11, wayland, fuzz, m32, package)
+#   --dry-run only says what would be installed. package: what scripts/package.sh needs.
 set -euo pipefail
 dryRun=false
 if [ "${1:-}" = --dry-run ]; then
@@ -16,10 +16,11 @@ packagesFor() {
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
 		libxinerama-dev libxrandr-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
 		attr libexpat1-dev libwayland-dev wayland-protocols clang-format ;;
-	test) echo libclang-rt-14-dev ;;
+	test) echo libclang-rt-14-dev man-db ;;
 	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver ;;
 	wayland) echo sway grim swayidle wayvnc ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
+	package) echo dpkg-dev file lintian ;;
 	m32) echo g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386 ;;
 	*) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
 	esac

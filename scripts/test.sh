@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the plain build, then all tests again
+# Builds everything and runs every test: the format check, the plain build and its tests, the
+# Debian package installed and purged, the README's XScreenSaver steps, then all tests again
 # under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, then the tests where
 # threads meet under ThreadSanitizer, a short run of each fuzz target, and the 32-bit x86 build
 # of the add-on and the kits with their tests. Each configuration is a preset of
@@ -10,14 +11,15 @@ cd "$(dirname "$0")/.."
 section() { printf '\n== %s ==\n' "$*"; }
 
 section "what this installs"
-scripts/deps.sh --dry-run build test x11 wayland fuzz m32
+scripts/deps.sh --dry-run build test x11 wayland package fuzz m32
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
 	echo "The 32-bit step adds Debian's i386 architecture (dpkg --add-architecture i386)." >&2
 fi
+echo "The XScreenSaver step installs the Debian package kiv-tunnel it builds, and purges it after." >&2
 if [ "$(id -u)" -eq 0 ] && ! getent passwd kiv-test >/dev/null; then
 	echo "The tests that refuse root run as the account kiv-test, made now (scripts/test-user.sh)." >&2
 fi
-scripts/deps.sh build test x11 wayland
+scripts/deps.sh build test x11 wayland package
 scripts/test-user.sh
 
 jobs=${KIV_JOBS:-$(nproc)}
@@ -28,6 +30,12 @@ scripts/format.sh
 section "plain build"
 scripts/build.sh default
 ctest --preset default -j"$jobs"
+
+section "the Debian package, and XScreenSaver as the README says"
+scripts/package.sh
+deb=$(ls dist/kiv-tunnel_*.deb)
+tests/install/package-install.sh "$deb"
+tests/install/xscreensaver-readme.sh "$deb"
 
 section "AddressSanitizer + UndefinedBehaviorSanitizer"
 scripts/build.sh asan

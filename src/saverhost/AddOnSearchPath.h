@@ -8,8 +8,8 @@
 namespace saverhost {
 
 // The folders add-on images are looked up in, in order: the host's own add-on folder beside the
-// program (SAVERHOST_ADDON_DIR_FROM_PROGRAM: ../lib/saverhost/add-ons when installed), the
-// build tree's (../add-ons), then the person's own (~/.local/lib/saverhost/add-ons). Throws
+// program (SAVERHOST_ADDON_DIR_FROM_PROGRAM, such as ../lib/saverhost/add-ons), the build
+// tree's (../add-ons), then the person's own (~/.local/lib/saverhost/add-ons). Throws
 // Failure when the program cannot tell where it runs from.
 std::vector<std::filesystem::path> addOnFolders();
 

@@ -39,7 +39,7 @@ mkdir -p "$HOME"
 cd "$work"
 "$tree/bin/saverhost" run --frames 2 --size 64x48 --out run.webp -q || fail "the moved saverhost does not run"
 [ -s run.webp ] || fail "the moved saverhost wrote no animation"
-"$tree/libexec/xscreensaver/kiv-tunnel" --frames 2 --size 64x48 --frames-dir frames -q ||
+"$tree/libexec/xscreensaver/kiv-tunnel" run --frames 2 --size 64x48 --frames-dir frames -q ||
 	fail "the moved kiv-tunnel does not run"
 [ -s frames/frame-00001.png ] || fail "kiv-tunnel wrote no frames"
 
@@ -48,7 +48,7 @@ mkdir -p "$HOME/.local/lib/saverhost/add-ons"
 mv "$tree"/lib/saverhost/add-ons/Kiv_Tunnel* "$HOME/.local/lib/saverhost/add-ons/"
 "$tree/bin/saverhost" run --frames 1 --size 32x24 --out user.webp -q ||
 	fail "the add-on in ~/.local/lib/saverhost/add-ons is not found"
-"$tree/libexec/xscreensaver/kiv-tunnel" --help | grep -q "$HOME/.local/lib/saverhost/add-ons/Kiv_Tunnel.xml" ||
+"$tree/libexec/xscreensaver/kiv-tunnel" run --help | grep -q "$HOME/.local/lib/saverhost/add-ons/Kiv_Tunnel.xml" ||
 	fail "kiv-tunnel does not find its add-on in ~/.local/lib/saverhost/add-ons"
 rm -r "$HOME/.local"
 if "$tree/bin/saverhost" run --frames 1 -q 2>error.txt; then

@@ -41,7 +41,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$root" "$work"' EXIT
 cd "$work"
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" HOME="$work" \
-	"$root/usr/libexec/xscreensaver/kiv-tunnel" --frames 2 --size 64x48 --out run.webp -q ||
+	"$root/usr/libexec/xscreensaver/kiv-tunnel" run --frames 2 --size 64x48 --out run.webp -q ||
 	fail "the installed kiv-tunnel does not run"
 [ -s run.webp ] || fail "the installed kiv-tunnel wrote nothing"
 

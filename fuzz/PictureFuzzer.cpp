@@ -46,7 +46,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		fault("a picture of an impossible size");
 	// B_RGB32 keeps its fourth byte at 0, and every pixel must be inside the picture's memory.
 	for (int32_t y = 0; y < picture.Height(); y++) {
-		const uint32_t* row = picture.Row(y);
+		const uint32_t* row = picture.Row32(y);
 		for (int32_t x = 0; x < picture.Width(); x++) {
 			if ((row[x] >> 24) != 0)
 				fault("a pixel with its fourth byte set");

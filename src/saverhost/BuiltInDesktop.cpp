@@ -37,17 +37,17 @@ public:
 
 	void Fill(double left, double top, double right, double bottom, uint32_t color)
 	{
-		fPicture.FillRect(X(left), Y(top), X(right), Y(bottom), color);
+		fillRect(fPicture, X(left), Y(top), X(right), Y(bottom), color);
 	}
 
 	void Frame(double left, double top, double right, double bottom, uint32_t color)
 	{
 		const int32_t l = X(left), t = Y(top), r = std::max(X(right), l + 1),
 					  b = std::max(Y(bottom), t + 1);
-		fPicture.FillRect(l, t, r, t + 1, color);
-		fPicture.FillRect(l, b - 1, r, b, color);
-		fPicture.FillRect(l, t, l + 1, b, color);
-		fPicture.FillRect(r - 1, t, r, b, color);
+		fillRect(fPicture, l, t, r, t + 1, color);
+		fillRect(fPicture, l, b - 1, r, b, color);
+		fillRect(fPicture, l, t, l + 1, b, color);
+		fillRect(fPicture, r - 1, t, r, b, color);
 	}
 
 	void Text(std::string_view text, double x, double baseline, double size, uint32_t color,
@@ -196,7 +196,7 @@ drawIcons(Canvas& canvas)
 Picture
 paintBuiltInDesktop(int32_t width, int32_t height, const std::string& addOnName)
 {
-	Picture picture(width, height, kDesktopBlue);
+	Picture picture = makePicture(width, height, kDesktopBlue);
 	Canvas canvas(picture);
 	drawIcons(canvas);
 	drawTextWindow(canvas, addOnName);

@@ -131,11 +131,9 @@ builtInPointer(const Options& options, const Picture& screen)
 // Keeps the last frame drawn, for the one picture a preview writes.
 class LastFrameSink : public FrameSink {
 public:
-	void Frame(const RgbFrame& frame, int32, bigtime_t) override
+	void Frame(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
-		fPicture = Picture(frame.width, frame.height);
-		for (int32 y = 0; y < frame.height; y++)
-			std::copy(frame.row(y), frame.row(y) + frame.width, fPicture.Row(y));
+		fPicture = copyPicture(frame);
 	}
 	void Finish() override {}
 	const Picture& Last() const { return fPicture; }
@@ -248,7 +246,7 @@ int
 runLiveFull(const Options& options, Session& session, LiveScreen& live, const BMessage& state)
 {
 	LivePlan plan;
-	plan.desktop = live.Desktop();
+	plan.desktop = copyPicture(live.Desktop());
 	plan.space = colorSpaceForDepth(live.Depth());
 	plan.frames = live.Frames();
 	plan.makeSaver = [&session, &state] {
@@ -276,8 +274,9 @@ runFull(const Options& options)
 {
 	Session session(options, SettingsUse::ReadOnly);
 	const std::unique_ptr<LiveScreen> live = liveDisplayFor(options);
-	const Picture screen
-		= live ? live->Desktop() : screenPicture(options, options.size, session.Image().Name());
+	const Picture painted
+		= live ? Picture() : screenPicture(options, options.size, session.Image().Name());
+	const Picture& screen = live ? live->Desktop() : painted;
 	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth),
 		live ? std::nullopt : builtInPointer(options, screen));
 
@@ -346,9 +345,10 @@ runPreview(const Options& options)
 	const std::optional<OutputTarget> target = pictureTarget(options);
 	Session session(options, SettingsUse::ReadOnly);
 	const std::unique_ptr<LiveScreen> live = liveDisplayFor(options);
+	const Picture painted
+		= live ? Picture() : screenPicture(options, kDesktopSize, session.Image().Name());
 	showOnMainScreen(
-		live ? live->Desktop() : screenPicture(options, kDesktopSize, session.Image().Name()),
-		colorSpaceForDepth(live ? live->Depth() : options.depth));
+		live ? live->Desktop() : painted, colorSpaceForDepth(live ? live->Depth() : options.depth));
 	BMessage state = session.StoredState();
 	applySettings(state, options.settings);
 	BScreenSaver& saver = session.CreateSaver(state);
@@ -371,12 +371,12 @@ runPreview(const Options& options)
 
 	if (!report.Started()) {
 		if (target)
-			writePng(*target, paintNoPreview(options.size.width, options.size.height).Frame());
+			writePng(*target, paintNoPreview(options.size.width, options.size.height));
 		throw Failure(refusal(session.Image(), "the preview", report.startStatus)
 			+ (target ? "; " + target->Name() + " says so" : ""));
 	}
 	if (target) {
-		writePng(*target, last.Last().Frame());
+		writePng(*target, last.Last());
 		say(options, "Preview: " + target->Name());
 	}
 	if (quitSignal() != 0)
@@ -427,7 +427,7 @@ runConfig(const Options& options)
 	for (const Setting& setting : options.settings)
 		say(options, "Set " + setting.name + " to " + setting.value);
 	if (picture) {
-		writePng(*target, picture->Frame());
+		writePng(*target, *picture);
 		say(options, "Panel: " + target->Name());
 	}
 	if (quitSignal() != 0)

@@ -54,7 +54,7 @@ Picture
 desktopPart(const Picture& desktop, DesktopArea area, int32_t screenWidth, int32_t screenHeight,
 	int32_t width, int32_t height)
 {
-	Picture part(width, height);
+	Picture part = makePicture(width, height);
 	if (width <= 0 || height <= 0 || desktop.Width() <= 0 || desktop.Height() <= 0
 		|| screenWidth <= 0 || screenHeight <= 0)
 		return part;
@@ -62,14 +62,14 @@ desktopPart(const Picture& desktop, DesktopArea area, int32_t screenWidth, int32
 	if (desktop.Width() == screenWidth && desktop.Height() == screenHeight && area.width == width
 		&& area.height == height) {
 		for (int32_t y = 0; y < height; y++)
-			std::copy_n(desktop.Row(area.y + y) + area.x, width, part.Row(y));
+			std::copy_n(desktop.Row32(area.y + y) + area.x, width, part.Row32(y));
 		return part;
 	}
 	// pixman reads the pixels only; it takes them as writable all the same.
 	PixmanImage source(pixman_image_create_bits(PIXMAN_x8r8g8b8, desktop.Width(), desktop.Height(),
-		const_cast<uint32_t*>(desktop.Row(0)), int(desktop.BytesPerRow())));
+		reinterpret_cast<uint32_t*>(const_cast<uint8*>(desktop.Bits())), desktop.BytesPerRow()));
 	PixmanImage target(pixman_image_create_bits(
-		PIXMAN_x8r8g8b8, width, height, part.Row(0), int(part.BytesPerRow())));
+		PIXMAN_x8r8g8b8, width, height, part.Row32(0), part.BytesPerRow()));
 	if (source == nullptr || target == nullptr)
 		throw Failure("cannot scale the desktop to " + std::to_string(width) + "x"
 			+ std::to_string(height) + ": out of memory");

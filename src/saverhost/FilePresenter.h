@@ -17,7 +17,7 @@ public:
 	{
 	}
 
-	void Present(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override
 	{
 		fSink.Frame(frame, index, tickSize);
 	}

@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_FRAME_SINK_H
 #define SAVERHOST_FRAME_SINK_H
 
-#include "RgbFrame.h"
+#include "Picture.h"
 
 #include <SupportDefs.h>
 
@@ -17,7 +17,7 @@ public:
 	virtual ~FrameSink() = default;
 
 	// frame is valid only during the call; tickSize is the time it stays on a screen.
-	virtual void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) = 0;
+	virtual void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) = 0;
 	// After the last frame: completes the output. Throws Failure.
 	virtual void Finish() = 0;
 };
@@ -27,7 +27,7 @@ class FrameSinks : public FrameSink {
 public:
 	void Add(std::unique_ptr<FrameSink> sink) { fSinks.push_back(std::move(sink)); }
 
-	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override
 	{
 		for (const auto& sink : fSinks)
 			sink->Frame(frame, index, tickSize);

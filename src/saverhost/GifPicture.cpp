@@ -97,12 +97,12 @@ readGif(const std::filesystem::path& path, FILE* file)
 			|| image.Left + image.Width > gif->SWidth || image.Top + image.Height > gif->SHeight)
 			throw Failure(path.string() + ": damaged GIF picture: its image lies off its screen");
 
-		Picture picture(gif->SWidth, gif->SHeight);
+		Picture picture = makePicture(gif->SWidth, gif->SHeight);
 		std::vector<GifPixelType> line(size_t(image.Width));
 		for (int y : rowOrder(image.Height, image.Interlace)) {
 			if (DGifGetLine(gif.get(), line.data(), image.Width) == GIF_ERROR)
 				throw fail("damaged GIF picture", 0);
-			uint32_t* row = picture.Row(image.Top + y) + image.Left;
+			uint32_t* row = picture.Row32(image.Top + y) + image.Left;
 			for (int x = 0; x < image.Width; x++) {
 				const int index = line[size_t(x)];
 				if (index == transparent || index >= colours->ColorCount)

@@ -56,12 +56,10 @@ HostView::DrawInto(const FrameMemory& memory)
 		== B_OK;
 }
 
-RgbFrame
+const host::PixelBuffer&
 HostView::Pixels() const
 {
-	const host::PixelBuffer& canvas = host::canvasOf(fWindow);
-	return RgbFrame{canvas.Width(), canvas.Height(), size_t(canvas.BytesPerRow()),
-		reinterpret_cast<const uint32*>(canvas.Bits())};
+	return host::canvasOf(fWindow);
 }
 
 } // namespace saverhost

@@ -2,7 +2,7 @@
 #define SAVERHOST_HOST_VIEW_H
 
 #include "Presenter.h"
-#include "RgbFrame.h"
+#include "Picture.h"
 
 #include <SupportDefs.h>
 
@@ -28,7 +28,7 @@ public:
 	int32 Height() const { return fHeight; }
 
 	// What the view shows now; read it with the window locked.
-	RgbFrame Pixels() const;
+	const host::PixelBuffer& Pixels() const;
 	// Makes memory of the view's size the window's canvas, so that the saver draws straight into
 	// it (an output's image); it must outlive the view. False, changing nothing, for another size.
 	bool DrawInto(const FrameMemory& memory);

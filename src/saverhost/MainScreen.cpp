@@ -32,8 +32,7 @@ screenOf(const Picture& picture, color_space space, std::optional<BPoint> cursor
 	if (screen->InitCheck() != B_OK)
 		throw Failure("cannot make a screen of " + std::to_string(picture.Width()) + "x"
 			+ std::to_string(picture.Height()) + " pixels: out of memory");
-	screen->Pixels().CopyFrom(host::PixelBuffer::Wrap(
-		picture.Row(0), picture.Width(), picture.Height(), B_RGB32, int32(picture.BytesPerRow())));
+	screen->Pixels().CopyFrom(picture);
 	if (cursor)
 		screen->SetCursor(*cursor);
 	return screen;

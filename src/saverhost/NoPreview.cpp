@@ -10,7 +10,7 @@ namespace saverhost {
 Picture
 paintNoPreview(int32_t width, int32_t height)
 {
-	Picture picture(width, height, rgb32(0, 0, 0));
+	Picture picture = makePicture(width, height, rgb32(0, 0, 0));
 	TextPainter text;
 	constexpr std::string_view kWords = "No preview available";
 	// As large as fits in nine tenths of the width, and no larger than a plain label.

@@ -255,14 +255,7 @@ PanelSession::Render()
 {
 	host::renderWindow(fHost.Window());
 	BAutolock lock(fHost.Window());
-	const RgbFrame frame = fHost.Pixels();
-	Picture picture(frame.width, frame.height);
-	for (int32 y = 0; y < frame.height; y++) {
-		const uint32_t* row = frame.row(y);
-		for (int32 x = 0; x < frame.width; x++)
-			picture.Row(y)[x] = row[x] & 0x00ffffffu;
-	}
-	return picture;
+	return copyPicture(fHost.Pixels());
 }
 
 } // namespace saverhost

@@ -1,53 +1,50 @@
 #ifndef SAVERHOST_PICTURE_H
 #define SAVERHOST_PICTURE_H
 
-#include "RgbFrame.h"
+#include <PixelBuffer.h>
 
-#include <cassert>
 #include <cstdint>
-#include <vector>
 
 namespace saverhost {
 
-// An owned B_RGB32 picture with packed rows: what the built-in desktop paints and what a picture
-// file decodes to.
-class Picture {
-public:
-	Picture() = default;
-	Picture(int32_t width, int32_t height, uint32_t fill = 0);
+// Pictures and frames are the kits' pixel buffers in B_RGB32: one uint32 0x00RRGGBB per pixel
+// (bytes B, G, R, x in memory), rows top down. A Picture owns its pixels, in packed rows: what
+// the built-in desktop paints and what a picture file decodes to. A frame is any such buffer,
+// such as a view's canvas, and is only read.
+using Picture = host::PixelBuffer;
 
-	int32_t Width() const { return fWidth; }
-	int32_t Height() const { return fHeight; }
-	size_t BytesPerRow() const { return size_t(fWidth) * sizeof(uint32_t); }
+// A width x height picture, every pixel fill. Throws std::bad_alloc when it cannot be had.
+Picture makePicture(int32_t width, int32_t height, uint32_t fill = 0);
+// A picture of the frame's pixels, alpha bytes cleared.
+Picture copyPicture(const host::PixelBuffer& frame);
 
-	uint32_t* Row(int32_t y)
-	{
-		assert(y >= 0 && y < fHeight);
-		return fPixels.data() + size_t(y) * size_t(fWidth);
-	}
-	const uint32_t* Row(int32_t y) const
-	{
-		assert(y >= 0 && y < fHeight);
-		return fPixels.data() + size_t(y) * size_t(fWidth);
-	}
-	uint32_t At(int32_t x, int32_t y) const
-	{
-		assert(x >= 0 && x < fWidth);
-		return Row(y)[x];
-	}
+// Fills the rectangle [left, right) x [top, bottom), clipped to the picture.
+void fillRect(
+	Picture& picture, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color);
+// Mixes color over the pixel with coverage 0 (nothing) to 255 (all); outside: nothing.
+void blendPixel(Picture& picture, int32_t x, int32_t y, uint32_t color, uint8_t coverage);
 
-	RgbFrame Frame() const { return {fWidth, fHeight, BytesPerRow(), fPixels.data()}; }
+inline uint32_t
+rgb32(uint8_t red, uint8_t green, uint8_t blue)
+{
+	return (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue;
+}
 
-	// Fills the rectangle [left, right) x [top, bottom), clipped to the picture.
-	void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color);
-	// Mixes color over the pixel with coverage 0 (nothing) to 255 (all); outside: nothing.
-	void Blend(int32_t x, int32_t y, uint32_t color, uint8_t coverage);
-
-private:
-	int32_t fWidth = 0;
-	int32_t fHeight = 0;
-	std::vector<uint32_t> fPixels;
-};
+inline uint8_t
+redOf(uint32_t pixel)
+{
+	return uint8_t(pixel >> 16);
+}
+inline uint8_t
+greenOf(uint32_t pixel)
+{
+	return uint8_t(pixel >> 8);
+}
+inline uint8_t
+blueOf(uint32_t pixel)
+{
+	return uint8_t(pixel);
+}
 
 } // namespace saverhost
 

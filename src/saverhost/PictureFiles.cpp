@@ -63,17 +63,22 @@ readPng(const std::filesystem::path& path, FILE* file)
 		png_image_free(&image);
 		throw;
 	}
+	// PNG_FORMAT_BGR is B_RGB24's byte order, in rows without padding.
 	image.format = PNG_FORMAT_BGR;
-	const size_t stride = size_t(image.width) * 3;
-	std::vector<png_byte> rgb(stride * image.height);
+	host::PixelBuffer rgb(
+		int32_t(image.width), int32_t(image.height), B_RGB24, int32_t(image.width) * 3);
+	if (rgb.InitCheck() != B_OK) {
+		png_image_free(&image);
+		throw std::bad_alloc();
+	}
 	const png_color black = {0, 0, 0};
-	if (!png_image_finish_read(&image, &black, rgb.data(), png_int_32(stride), nullptr))
+	if (!png_image_finish_read(&image, &black, rgb.Bits(), rgb.BytesPerRow(), nullptr))
 		throw Failure(path.string() + ": damaged PNG picture: " + image.message);
 
-	Picture picture(int32_t(image.width), int32_t(image.height));
+	Picture picture = makePicture(int32_t(image.width), int32_t(image.height));
 	for (int32_t y = 0; y < picture.Height(); y++) {
-		const png_byte* in = rgb.data() + size_t(y) * stride;
-		uint32_t* out = picture.Row(y);
+		const png_byte* in = rgb.RowBits(y);
+		uint32_t* out = picture.Row32(y);
 		for (int32_t x = 0; x < picture.Width(); x++, in += 3)
 			out[x] = rgb32(in[2], in[1], in[0]);
 	}
@@ -123,14 +128,14 @@ startJpeg(jpeg_decompress_struct* info, JpegErrors* errors, FILE* file)
 
 // Phase two: the pixels, straight into the picture's B_RGB32 rows.
 bool
-decodeJpeg(jpeg_decompress_struct* info, JpegErrors* errors, uint32_t* pixels, size_t width)
+decodeJpeg(jpeg_decompress_struct* info, JpegErrors* errors, Picture* picture)
 {
 	if (setjmp(errors->jump))
 		return false;
 	info->out_color_space = JCS_EXT_BGRX;
 	jpeg_start_decompress(info);
 	while (info->output_scanline < info->output_height) {
-		JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + size_t(info->output_scanline) * width);
+		JSAMPROW row = picture->RowBits(int32_t(info->output_scanline));
 		jpeg_read_scanlines(info, &row, 1);
 	}
 	jpeg_finish_decompress(info);
@@ -158,13 +163,13 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 	if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
 		throw Failure(path.string() + ": CMYK JPEG pictures are not supported; save it as RGB");
 	checkPictureSize(path, info.image_width, info.image_height);
-	Picture picture(int32_t(info.image_width), int32_t(info.image_height));
-	if (!decodeJpeg(&info, &errors, picture.Row(0), size_t(picture.Width())) || errors.cutShort)
+	Picture picture = makePicture(int32_t(info.image_width), int32_t(info.image_height));
+	if (!decodeJpeg(&info, &errors, &picture) || errors.cutShort)
 		throw Failure(path.string() + ": damaged JPEG picture: " + errors.message);
 	// The fourth byte of JCS_EXT_BGRX is unspecified; B_RGB32 keeps it at 0 here.
 	for (int32_t y = 0; y < picture.Height(); y++)
 		for (int32_t x = 0; x < picture.Width(); x++)
-			picture.Row(y)[x] &= 0x00ffffffu;
+			picture.Row32(y)[x] &= 0x00ffffffu;
 	return picture;
 }
 
@@ -211,14 +216,14 @@ onPngFlush(png_structp)
 
 // Only PODs between setjmp and longjmp; the rows are given as pointers already made.
 bool
-encodePng(PngWriter* writer, const RgbFrame& frame, png_bytep* rows)
+encodePng(PngWriter* writer, const host::PixelBuffer& frame, png_bytep* rows)
 {
 	if (setjmp(png_jmpbuf(writer->png)))
 		return false;
 	png_set_write_fn(writer->png, writer, onPngBytes, onPngFlush);
 	png_set_compression_level(writer->png, 3);
-	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.width), png_uint_32(frame.height), 8,
-		PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+	png_set_IHDR(writer->png, writer->info, png_uint_32(frame.Width()), png_uint_32(frame.Height()),
+		8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
 		PNG_FILTER_TYPE_DEFAULT);
 	png_write_info(writer->png, writer->info);
 	// B_RGB32 is B, G, R, x in memory: swap to RGB and drop the fourth byte.
@@ -250,7 +255,7 @@ readPicture(const std::filesystem::path& path)
 }
 
 std::vector<char>
-encodePng(const RgbFrame& frame)
+encodePng(const host::PixelBuffer& frame)
 {
 	PngWriter writer;
 	writer.png = png_create_write_struct(
@@ -260,9 +265,9 @@ encodePng(const RgbFrame& frame)
 	if (writer.info == nullptr)
 		throw std::bad_alloc();
 
-	std::vector<png_bytep> rows(size_t(frame.height));
-	for (int32_t y = 0; y < frame.height; y++)
-		rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(frame.row(y)));
+	std::vector<png_bytep> rows(size_t(frame.Height()));
+	for (int32_t y = 0; y < frame.Height(); y++)
+		rows[size_t(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(frame.Row32(y)));
 	if (!encodePng(&writer, frame, rows.data())) {
 		if (writer.outOfMemory)
 			throw std::bad_alloc();
@@ -272,13 +277,13 @@ encodePng(const RgbFrame& frame)
 }
 
 void
-writePng(const OutputTarget& target, const RgbFrame& frame)
+writePng(const OutputTarget& target, const host::PixelBuffer& frame)
 {
 	target.Write(encodePng(frame), "the picture");
 }
 
 void
-writePng(const std::filesystem::path& path, const RgbFrame& frame)
+writePng(const std::filesystem::path& path, const host::PixelBuffer& frame)
 {
 	writePng(OutputTarget(path), frame);
 }

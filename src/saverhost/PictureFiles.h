@@ -3,7 +3,7 @@
 
 #include "OutputTarget.h"
 #include "Picture.h"
-#include "RgbFrame.h"
+#include "Picture.h"
 
 #include <filesystem>
 #include <vector>
@@ -15,11 +15,11 @@ namespace saverhost {
 Picture readPicture(const std::filesystem::path& path);
 
 // The frame as an 8-bit RGB PNG with exactly its pixels.
-std::vector<char> encodePng(const RgbFrame& frame);
+std::vector<char> encodePng(const host::PixelBuffer& frame);
 
 // Writes the frame's PNG to the target (see OutputTarget.h). Throws Failure naming it.
-void writePng(const OutputTarget& target, const RgbFrame& frame);
-void writePng(const std::filesystem::path& path, const RgbFrame& frame);
+void writePng(const OutputTarget& target, const host::PixelBuffer& frame);
+void writePng(const std::filesystem::path& path, const host::PixelBuffer& frame);
 
 } // namespace saverhost
 

@@ -26,7 +26,7 @@ PngFolderSink::FileFor(const std::filesystem::path& folder, int32 index)
 }
 
 void
-PngFolderSink::Frame(const RgbFrame& frame, int32 index, bigtime_t)
+PngFolderSink::Frame(const host::PixelBuffer& frame, int32 index, bigtime_t)
 {
 	writePng(FileFor(fFolder, index), frame);
 }

@@ -13,7 +13,7 @@ public:
 	// Creates the folder; throws Failure when it cannot.
 	explicit PngFolderSink(std::filesystem::path folder);
 
-	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override;
+	void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
 	void Finish() override {}
 
 	static std::filesystem::path FileFor(const std::filesystem::path& folder, int32 index);

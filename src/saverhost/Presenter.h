@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_PRESENTER_H
 #define SAVERHOST_PRESENTER_H
 
-#include "RgbFrame.h"
+#include "Picture.h"
 
 #include <SupportDefs.h>
 
@@ -54,7 +54,7 @@ class Presenter {
 public:
 	virtual ~Presenter() = default;
 
-	virtual void Present(const RgbFrame& frame, int32 index, bigtime_t tickSize) = 0;
+	virtual void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) = 0;
 	virtual PresenterAnswer Wait(bigtime_t timeout) = 0;
 	virtual void Finish() = 0;
 	virtual std::optional<FrameMemory> FrameMemoryFor(RunSize) { return std::nullopt; }

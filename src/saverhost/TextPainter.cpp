@@ -114,7 +114,8 @@ TextPainter::Draw(Picture& picture, std::string_view text, int32_t x, int32_t ba
 		for (unsigned row = 0; row < bitmap.rows; row++) {
 			const unsigned char* coverage = bitmap.buffer + long(row) * bitmap.pitch;
 			for (unsigned column = 0; column < bitmap.width; column++)
-				picture.Blend(left + int32_t(column), top + int32_t(row), color, coverage[column]);
+				blendPixel(
+					picture, left + int32_t(column), top + int32_t(row), color, coverage[column]);
 		}
 		penX += glyph->advance.x;
 	}

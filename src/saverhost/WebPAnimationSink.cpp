@@ -44,7 +44,7 @@ WebPAnimationSink::WebPAnimationSink(std::filesystem::path file) :
 WebPAnimationSink::~WebPAnimationSink() = default;
 
 void
-WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
+WebPAnimationSink::Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize)
 {
 	const bigtime_t shownAt = fTime;
 	fTime += tickSize > 0 ? tickSize : 0;
@@ -57,14 +57,14 @@ WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
 		if (!WebPAnimEncoderOptionsInit(&options))
 			throw Failure(fTarget.Name() + ": the WebP library does not match its headers");
 		options.anim_params.loop_count = 0;
-		encoder.width = frame.width;
-		encoder.height = frame.height;
-		encoder.animation = WebPAnimEncoderNew(frame.width, frame.height, &options);
+		encoder.width = frame.Width();
+		encoder.height = frame.Height();
+		encoder.animation = WebPAnimEncoderNew(frame.Width(), frame.Height(), &options);
 		if (encoder.animation == nullptr)
 			throw Failure(fTarget.Name() + ": cannot start a WebP animation of "
-				+ std::to_string(frame.width) + "x" + std::to_string(frame.height) + " pixels");
+				+ std::to_string(frame.Width()) + "x" + std::to_string(frame.Height()) + " pixels");
 	}
-	if (frame.width != encoder.width || frame.height != encoder.height)
+	if (frame.Width() != encoder.width || frame.Height() != encoder.height)
 		throw Failure(fTarget.Name() + ": frame " + std::to_string(index)
 			+ " differs in size from the first one");
 
@@ -72,15 +72,15 @@ WebPAnimationSink::Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize)
 	if (!WebPPictureInit(&picture))
 		throw Failure(fTarget.Name() + ": the WebP library does not match its headers");
 	picture.use_argb = 1;
-	picture.width = frame.width;
-	picture.height = frame.height;
+	picture.width = frame.Width();
+	picture.height = frame.Height();
 	struct PictureFree {
 		WebPPicture* picture;
 		~PictureFree() { WebPPictureFree(picture); }
 	} release{&picture};
 	// B_RGB32 is B, G, R, x in memory: exactly what BGRX import reads.
 	if (!WebPPictureImportBGRX(
-			&picture, reinterpret_cast<const uint8_t*>(frame.pixels), int(frame.bytesPerRow)))
+			&picture, reinterpret_cast<const uint8_t*>(frame.Bits()), int(frame.BytesPerRow())))
 		throw Failure(fTarget.Name() + ": out of memory for frame " + std::to_string(index));
 	if (!WebPAnimEncoderAdd(encoder.animation, &picture, milliseconds(shownAt), &encoder.config))
 		throw Failure(fTarget.Name() + ": cannot encode frame " + std::to_string(index) + ": "

@@ -20,7 +20,7 @@ public:
 	explicit WebPAnimationSink(std::filesystem::path file);
 	~WebPAnimationSink() override;
 
-	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override;
+	void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
 	void Finish() override;
 
 	int32 FramesKept() const { return fFramesKept; }

@@ -64,10 +64,13 @@ readWebP(const std::filesystem::path& path, FILE* file)
 	if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp))
 		throw Failure(path.string() + ": damaged WebP picture");
 
-	Picture picture(int32_t(info.canvas_width), int32_t(info.canvas_height));
+	Picture picture = makePicture(int32_t(info.canvas_width), int32_t(info.canvas_height));
+	// The decoder's canvas: B, G, R, A bytes in packed rows.
+	const host::PixelBuffer decoded = host::PixelBuffer::Wrap(static_cast<const uint8_t*>(pixels),
+		picture.Width(), picture.Height(), B_RGBA32, picture.Width() * 4);
 	for (int32_t y = 0; y < picture.Height(); y++) {
-		const uint8_t* in = pixels + size_t(y) * info.canvas_width * 4;
-		uint32_t* out = picture.Row(y);
+		const uint8_t* in = decoded.RowBits(y);
+		uint32_t* out = picture.Row32(y);
 		for (int32_t x = 0; x < picture.Width(); x++, in += 4) {
 			// B, G, R, A; over black each channel is scaled by the alpha.
 			const unsigned alpha = in[3];

@@ -155,7 +155,7 @@ public:
 		fFolder(std::move(folder))
 	{
 	}
-	void Frame(const saverhost::RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override
 	{
 		fSink.Frame(frame, index, tickSize);
 		if (index == 2)
@@ -173,7 +173,7 @@ TEST(OutputFolderVanishes, TheRunStopsWithAFailureNamingTheFile)
 	ScratchFolder work;
 	const fs::path frames = work / "frames";
 	saverhost::AddOnImage image(hardening::addOnPath());
-	saverhost::showOnMainScreen(saverhost::Picture(48, 32, 0x00406080), B_RGB32);
+	saverhost::showOnMainScreen(saverhost::makePicture(48, 32, 0x00406080), B_RGB32);
 	BMessage state;
 	std::unique_ptr<BScreenSaver> saver = image.Instantiate(&state);
 	saverhost::HostView view(48, 32, "vanishing");
@@ -204,7 +204,7 @@ TEST(OutputFolderVanishes, TheRunStopsWithAFailureNamingTheFile)
 	EXPECT_THROW(toAnimation.Finish(), saverhost::Failure);
 	EXPECT_FALSE(fs::exists(animationFolder));
 	saver.reset();
-	saverhost::showOnMainScreen(saverhost::Picture(1, 1), B_RGB32);
+	saverhost::showOnMainScreen(saverhost::makePicture(1, 1), B_RGB32);
 }
 
 // Files that are not add-on images, some of them nearly: each is refused with the file named.

@@ -32,7 +32,7 @@ public:
 			// The padding too: the saver reads rows as BytesPerRow() / pixel bytes pixels long.
 			for (int32 x = 0; x < rowPixels; x++) {
 				const uint32 number = uint32(y * rowPixels + x);
-				std::memcpy(pixels.Row(y) + size_t(x) * pixelBytes, &number, pixelBytes);
+				std::memcpy(pixels.RowBits(y) + size_t(x) * pixelBytes, &number, pixelBytes);
 			}
 		}
 		host::setMainScreen(fScreen);

@@ -28,8 +28,8 @@ TEST_P(PixelBufferLayout, RowsAreStrideApartAndZeroed)
 	EXPECT_TRUE(buffer.OwnsBits());
 	EXPECT_EQ(buffer.BytesPerRow(), layout.expected);
 	EXPECT_EQ(buffer.BitsLength(), size_t(layout.expected) * 3);
-	EXPECT_EQ(buffer.Row(2) - buffer.Row(0), 2 * layout.expected);
-	EXPECT_EQ(buffer.PixelAt(1, 1) - buffer.Row(1), buffer.BytesPerPixel());
+	EXPECT_EQ(buffer.RowBits(2) - buffer.RowBits(0), 2 * layout.expected);
+	EXPECT_EQ(buffer.PixelAt(1, 1) - buffer.RowBits(1), buffer.BytesPerPixel());
 	for (size_t i = 0; i < buffer.BitsLength(); i++)
 		ASSERT_EQ(buffer.Bits()[i], 0) << "byte " << i;
 }
@@ -136,8 +136,8 @@ TEST(PixelBufferDeathTest, RowsAndPixelsOutsideStop)
 {
 	testing::FLAGS_gtest_death_test_style = "threadsafe";
 	PixelBuffer buffer(3, 2, B_RGB32);
-	EXPECT_DEATH(buffer.Row(2), "row 2 outside 0 to 1");
-	EXPECT_DEATH(buffer.Row(-1), "row -1 outside");
+	EXPECT_DEATH(buffer.RowBits(2), "row 2 outside 0 to 1");
+	EXPECT_DEATH(buffer.RowBits(-1), "row -1 outside");
 	EXPECT_DEATH(buffer.PixelAt(3, 0), "column 3 outside 0 to 2");
 	PixelBuffer bytes(3, 2, B_CMAP8);
 	EXPECT_DEATH(bytes.Row32(0), "32-bit row");

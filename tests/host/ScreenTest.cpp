@@ -28,7 +28,7 @@ protected:
 		host::PixelBuffer& pixels = screen->Pixels();
 		for (int32 y = 0; y < height; y++)
 			for (int32 i = 0; i < pixels.BytesPerRow(); i++)
-				pixels.Row(y)[i] = uint8(y * 16 + i);
+				pixels.RowBits(y)[i] = uint8(y * 16 + i);
 		host::setMainScreen(screen);
 		return screen;
 	}
@@ -82,7 +82,7 @@ TEST_P(ScreenCopy, CopiesEveryPixelRowByRowAndNoPadding)
 	for (int32 y = 0; y < layout.height; y++) {
 		for (int32 i = 0; i < copy.BytesPerRow(); i++) {
 			uint8 expected = size_t(i) < rowBytes ? uint8(y * 16 + i) : 0xee;
-			ASSERT_EQ(copy.Row(y)[i], expected) << "row " << y << " byte " << i;
+			ASSERT_EQ(copy.RowBits(y)[i], expected) << "row " << y << " byte " << i;
 		}
 	}
 }

@@ -60,7 +60,7 @@ public:
 		for (int32 y = 0; y < pixels.Height(); y++) {
 			for (int32 x = 0; x < rowPixels; x++) {
 				uint32 number = uint32(y * rowPixels + x);
-				std::memcpy(pixels.Row(y) + size_t(x) * pixelBytes, &number, pixelBytes);
+				std::memcpy(pixels.RowBits(y) + size_t(x) * pixelBytes, &number, pixelBytes);
 			}
 		}
 	}
@@ -69,7 +69,7 @@ public:
 	std::vector<uint8> rowBytes(int32 y)
 	{
 		const host::PixelBuffer& pixels = fScreen->Pixels();
-		const uint8* row = pixels.Row(y);
+		const uint8* row = pixels.RowBits(y);
 		return std::vector<uint8>(
 			row, row + size_t(pixels.Width()) * size_t(pixels.BytesPerPixel()));
 	}

@@ -31,7 +31,7 @@ TEST_P(AddOnDataTest, TheOptionFileSaysWhatTheAddOnDoes)
 {
 	const std::filesystem::path path = builtAddOn(GetParam());
 	const OptionFile options = readOptionFile(optionFileOf(path));
-	showOnMainScreen(Picture(64, 48), B_RGB32);
+	showOnMainScreen(makePicture(64, 48), B_RGB32);
 	AddOnImage image(path);
 	BMessage none;
 	std::unique_ptr<BScreenSaver> saver = image.Instantiate(&none);

@@ -26,15 +26,15 @@ TEST(BuiltInDesktopTest, TheSceneIsBusyAndLopsided)
 	int32_t sameTurned = 0;
 	for (int32_t y = 0; y < 600; y++) {
 		for (int32_t x = 0; x < 800; x++) {
-			colours.insert(desktop.At(x, y));
-			sameTurned += desktop.At(x, y) == desktop.At(799 - x, 599 - y);
+			colours.insert(desktop.Pixel32(x, y));
+			sameTurned += desktop.Pixel32(x, y) == desktop.Pixel32(799 - x, 599 - y);
 		}
 	}
 	// Windows, icons and swatches give a few dozen; anti-aliased text gives many more.
 	EXPECT_GT(colours.size(), 100u);
 	EXPECT_LT(sameTurned, 800 * 600 / 2);
 	// The desktop's own colour shows between the windows.
-	EXPECT_EQ(desktop.At(100, 450), rgb32(0x33, 0x66, 0x98));
+	EXPECT_EQ(desktop.Pixel32(100, 450), rgb32(0x33, 0x66, 0x98));
 }
 
 } // namespace

@@ -12,8 +12,8 @@ constexpr uint32_t kBlue = 0x0000ff;
 Picture
 halves()
 {
-	Picture picture(8, 4, kBlue);
-	picture.FillRect(0, 0, 4, 4, kRed);
+	Picture picture = makePicture(8, 4, kBlue);
+	fillRect(picture, 0, 0, 4, 4, kRed);
 	return picture;
 }
 
@@ -22,23 +22,23 @@ allOf(const Picture& picture, int32_t left, int32_t right, uint32_t color)
 {
 	for (int32_t y = 0; y < picture.Height(); y++)
 		for (int32_t x = left; x < right; x++)
-			if ((picture.At(x, y) & 0xffffff) != color)
+			if ((picture.Pixel32(x, y) & 0xffffff) != color)
 				return false;
 	return true;
 }
 
 TEST(DesktopPartTest, AnAreaAtItsOwnSizeIsCopiedExactly)
 {
-	Picture desktop(4, 3);
+	Picture desktop = makePicture(4, 3);
 	for (int32_t y = 0; y < 3; y++)
 		for (int32_t x = 0; x < 4; x++)
-			desktop.Row(y)[x] = rgb32(uint8_t(x * 60), uint8_t(y * 90), 7);
+			desktop.Row32(y)[x] = rgb32(uint8_t(x * 60), uint8_t(y * 90), 7);
 	const Picture part = desktopPart(desktop, {1, 1, 2, 2}, 4, 3, 2, 2);
 	ASSERT_EQ(part.Width(), 2);
 	ASSERT_EQ(part.Height(), 2);
 	for (int32_t y = 0; y < 2; y++)
 		for (int32_t x = 0; x < 2; x++)
-			EXPECT_EQ(part.At(x, y), desktop.At(x + 1, y + 1)) << x << "," << y;
+			EXPECT_EQ(part.Pixel32(x, y), desktop.Pixel32(x + 1, y + 1)) << x << "," << y;
 }
 
 // Scaled either way, each half keeps its own colour out to the edges: nothing is blended with
@@ -54,7 +54,7 @@ TEST(DesktopPartTest, ScalingKeepsColoursAndEdges)
 	EXPECT_TRUE(allOf(up, 0, 14, kRed));
 	EXPECT_TRUE(allOf(up, 18, 32, kBlue));
 
-	const Picture flat = desktopPart(Picture(5, 3, 0x336699), {0, 0, 5, 3}, 5, 3, 2, 7);
+	const Picture flat = desktopPart(makePicture(5, 3, 0x336699), {0, 0, 5, 3}, 5, 3, 2, 7);
 	EXPECT_TRUE(allOf(flat, 0, 2, 0x336699));
 }
 
@@ -69,7 +69,7 @@ TEST(DesktopPartTest, AreasOfAScreenThatChangedSizeMapOntoTheStretchedDesktop)
 	const Picture outside = desktopPart(desktop, {50, 50, 8, 4}, 8, 4, 8, 4);
 	for (int32_t y = 0; y < 4; y++)
 		for (int32_t x = 0; x < 8; x++)
-			EXPECT_EQ(outside.At(x, y), desktop.At(x, y));
+			EXPECT_EQ(outside.Pixel32(x, y), desktop.Pixel32(x, y));
 }
 
 } // namespace

@@ -121,9 +121,9 @@ TEST_F(EndToEndTest, EveryColourSpaceRunsOnTheDesktopAndOnPictures)
 				ASSERT_EQ(picture.Height(), screen.height);
 				for (int32_t y = 0; y < picture.Height(); y++) {
 					for (int32_t x = 0; x < picture.Width(); x++) {
-						colours.insert(picture.At(x, y));
+						colours.insert(picture.Pixel32(x, y));
 						if (frame == 0)
-							firstFrame.insert(picture.At(x, y));
+							firstFrame.insert(picture.Pixel32(x, y));
 					}
 				}
 				if (frame > 0
@@ -180,10 +180,10 @@ expectFramesMatchTheTunnel(const std::filesystem::path& folder,
 		int wrong = 0;
 		for (int32_t y = 0; y < height; y++)
 			for (int32_t x = 0; x < width; x++)
-				if (picture.At(x, y) != (expected[size_t(y * width + x)] & 0x00ffffffu)
+				if (picture.Pixel32(x, y) != (expected[size_t(y * width + x)] & 0x00ffffffu)
 					&& wrong++ < 3)
 					ADD_FAILURE() << "frame " << frame << " pixel " << x << "," << y << ": "
-								  << std::hex << picture.At(x, y) << " instead of "
+								  << std::hex << picture.Pixel32(x, y) << " instead of "
 								  << expected[size_t(y * width + x)];
 		EXPECT_EQ(wrong, 0) << "frame " << frame;
 	}
@@ -378,9 +378,9 @@ TEST_F(EndToEndTest, ARefusedPreviewSaysNoPreviewAvailable)
 	int lit = 0;
 	for (int32_t y = 0; y < 90; y++)
 		for (int32_t x = 0; x < 120; x++)
-			lit += picture.At(x, y) != 0;
+			lit += picture.Pixel32(x, y) != 0;
 	EXPECT_GT(lit, 40) << "no words drawn";
-	EXPECT_EQ(picture.At(0, 0), 0u);
+	EXPECT_EQ(picture.Pixel32(0, 0), 0u);
 }
 
 TEST_F(EndToEndTest, ThePreviewIsTheIconOnLightBlue)
@@ -390,12 +390,12 @@ TEST_F(EndToEndTest, ThePreviewIsTheIconOnLightBlue)
 	const Picture picture = readPicture(Work("preview.png"));
 	ASSERT_EQ(picture.Width(), 120);
 	ASSERT_EQ(picture.Height(), 90);
-	EXPECT_EQ(picture.At(0, 0), rgb32(102, 203, 255));
-	EXPECT_EQ(picture.At(119, 89), rgb32(102, 203, 255));
+	EXPECT_EQ(picture.Pixel32(0, 0), rgb32(102, 203, 255));
+	EXPECT_EQ(picture.Pixel32(119, 89), rgb32(102, 203, 255));
 	int icon = 0;
 	for (int32_t y = 29; y < 29 + 32; y++)
 		for (int32_t x = 44; x < 44 + 32; x++)
-			icon += picture.At(x, y) != rgb32(102, 203, 255);
+			icon += picture.Pixel32(x, y) != rgb32(102, 203, 255);
 	EXPECT_GT(icon, 100) << "no icon in the middle";
 }
 
@@ -449,7 +449,7 @@ coloursOf(const Picture& picture)
 	std::set<uint32_t> colours;
 	for (int32_t y = 0; y < picture.Height(); y++)
 		for (int32_t x = 0; x < picture.Width(); x++)
-			colours.insert(picture.At(x, y));
+			colours.insert(picture.Pixel32(x, y));
 	return colours;
 }
 

@@ -36,9 +36,9 @@ public:
 	}
 	~FakePresenter() override;
 
-	void Present(const RgbFrame& frame, int32, bigtime_t) override
+	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
-		fWidth = frame.width;
+		fWidth = frame.Width();
 		fShown++;
 	}
 	PresenterAnswer Wait(bigtime_t timeout) override
@@ -188,7 +188,7 @@ TEST(LiveRunThreadsTest, EveryAreaRunsOnItsOwnAndFollowsItsOutputAndTheLayout)
 	std::mutex seenLock;
 	std::vector<std::string> seen;
 	LivePlan plan;
-	plan.desktop = Picture(8, 4, 0x204060);
+	plan.desktop = makePicture(8, 4, 0x204060);
 	plan.makeSaver = [&] { return std::make_unique<ScreenSizeSaver>(seenLock, seen); };
 	QuitRequest quit;
 	std::vector<DrawnStretch> stretches;

@@ -15,10 +15,10 @@ namespace {
 Picture
 eightByFour()
 {
-	Picture picture(8, 4);
+	Picture picture = makePicture(8, 4);
 	for (int32_t y = 0; y < 4; y++)
 		for (int32_t x = 0; x < 8; x++)
-			picture.Row(y)[x] = 0xab000000u
+			picture.Row32(y)[x] = 0xab000000u
 				| rgb32(uint8_t(x * 31), uint8_t(y * 60 + 7), uint8_t(255 - x * y * 9));
 	return picture;
 }
@@ -27,14 +27,14 @@ TEST(PictureFilesTest, PngHoldsExactlyTheFramesPixels)
 {
 	TempFolder folder;
 	const Picture picture = eightByFour();
-	writePng(folder / "frame.png", picture.Frame());
+	writePng(folder / "frame.png", picture);
 
 	const Picture back = readPicture(folder / "frame.png");
 	ASSERT_EQ(back.Width(), 8);
 	ASSERT_EQ(back.Height(), 4);
 	for (int32_t y = 0; y < 4; y++)
 		for (int32_t x = 0; x < 8; x++)
-			EXPECT_EQ(back.At(x, y), picture.At(x, y) & 0x00ffffffu) << x << "," << y;
+			EXPECT_EQ(back.Pixel32(x, y), picture.Pixel32(x, y) & 0x00ffffffu) << x << "," << y;
 }
 
 TEST(PictureFilesTest, PngRowsAreReadWithTheirStride)
@@ -45,10 +45,10 @@ TEST(PictureFilesTest, PngRowsAreReadWithTheirStride)
 		for (int x = 0; x < 2; x++)
 			padded[size_t(y * 5 + x)] = rgb32(uint8_t(10 * x), uint8_t(10 * y), 99);
 	TempFolder folder;
-	writePng(folder / "padded.png", RgbFrame{2, 3, 5 * sizeof(uint32_t), padded.data()});
+	writePng(folder / "padded.png", host::PixelBuffer::Wrap(padded.data(), 2, 3, B_RGB32, 5 * 4));
 	const Picture back = readPicture(folder / "padded.png");
 	ASSERT_EQ(back.Width(), 2);
-	EXPECT_EQ(back.At(1, 2), rgb32(10, 20, 99));
+	EXPECT_EQ(back.Pixel32(1, 2), rgb32(10, 20, 99));
 }
 
 TEST(PictureFilesTest, TransparentPngPixelsAreComposedOverBlack)
@@ -56,8 +56,8 @@ TEST(PictureFilesTest, TransparentPngPixelsAreComposedOverBlack)
 	TempFolder folder;
 	writeRgbaPng(folder / "alpha.png", 2, 1, {0xffff8040u, 0x00ffffffu});
 	const Picture picture = readPicture(folder / "alpha.png");
-	EXPECT_EQ(picture.At(0, 0), rgb32(0xff, 0x80, 0x40));
-	EXPECT_EQ(picture.At(1, 0), rgb32(0, 0, 0));
+	EXPECT_EQ(picture.Pixel32(0, 0), rgb32(0xff, 0x80, 0x40));
+	EXPECT_EQ(picture.Pixel32(1, 0), rgb32(0, 0, 0));
 }
 
 TEST(PictureFilesTest, JpegColoursAndGreysArrive)
@@ -78,10 +78,12 @@ TEST(PictureFilesTest, JpegColoursAndGreysArrive)
 			&& std::abs(greenOf(got) - greenOf(want)) <= 6
 			&& std::abs(blueOf(got) - blueOf(want)) <= 6 && (got >> 24) == 0;
 	};
-	EXPECT_TRUE(near(colour.At(3, 4), rgb32(200, 30, 30))) << std::hex << colour.At(3, 4);
-	EXPECT_TRUE(near(colour.At(12, 4), rgb32(30, 30, 200))) << std::hex << colour.At(12, 4);
+	EXPECT_TRUE(near(colour.Pixel32(3, 4), rgb32(200, 30, 30))) << std::hex << colour.Pixel32(3, 4);
+	EXPECT_TRUE(near(colour.Pixel32(12, 4), rgb32(30, 30, 200)))
+		<< std::hex << colour.Pixel32(12, 4);
 	const Picture grey = readPicture(folder / "grey.jpeg");
-	EXPECT_TRUE(near(grey.At(5, 5), rgb32(0x80, 0x80, 0x80))) << std::hex << grey.At(5, 5);
+	EXPECT_TRUE(near(grey.Pixel32(5, 5), rgb32(0x80, 0x80, 0x80)))
+		<< std::hex << grey.Pixel32(5, 5);
 }
 
 // GIF: the first frame, interlaced or not, on its logical screen; its transparent index (0, grey
@@ -107,7 +109,7 @@ TEST(PictureFilesTest, GifGivesItsFirstFrameInItsPaletteColours)
 			for (int32_t x = 0; x < 4; x++) {
 				const uint8_t index = first[size_t(y * 4 + x)];
 				const uint32_t colour = index == 0 ? 0 : palette[index];
-				EXPECT_EQ(picture.At(x, y),
+				EXPECT_EQ(picture.Pixel32(x, y),
 					rgb32(uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)))
 					<< x << "," << y;
 			}
@@ -128,11 +130,11 @@ TEST(PictureFilesTest, WebPGivesItsPixelsOrItsFirstFrame)
 		const Picture picture = readPicture(folder / name);
 		ASSERT_EQ(picture.Width(), 3);
 		ASSERT_EQ(picture.Height(), 2);
-		EXPECT_EQ(picture.At(0, 0), rgb32(0x10, 0x20, 0x30));
-		EXPECT_EQ(picture.At(1, 0), rgb32(0x40, 0x50, 0x60));
-		EXPECT_EQ(picture.At(2, 0), rgb32(0x80, 0, 0));
-		EXPECT_EQ(picture.At(0, 1), rgb32(0, 0, 0));
-		EXPECT_EQ(picture.At(2, 1), rgb32(0xff, 0xff, 0xff));
+		EXPECT_EQ(picture.Pixel32(0, 0), rgb32(0x10, 0x20, 0x30));
+		EXPECT_EQ(picture.Pixel32(1, 0), rgb32(0x40, 0x50, 0x60));
+		EXPECT_EQ(picture.Pixel32(2, 0), rgb32(0x80, 0, 0));
+		EXPECT_EQ(picture.Pixel32(0, 1), rgb32(0, 0, 0));
+		EXPECT_EQ(picture.Pixel32(2, 1), rgb32(0xff, 0xff, 0xff));
 	}
 }
 
@@ -172,7 +174,7 @@ TEST(PictureFilesTest, GifAndWebPCutAtEveryLengthAreRefusedOrRead)
 TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 {
 	TempFolder folder;
-	writePng(folder / "good.png", eightByFour().Frame());
+	writePng(folder / "good.png", eightByFour());
 	const std::vector<char> png = readBytes(folder / "good.png");
 	writeBytes(folder / "cut.png", std::vector<char>(png.begin(), png.begin() + 40));
 	writeBytes(folder / "text.png", {'h', 'e', 'l', 'l', 'o', '\n'});

@@ -50,11 +50,11 @@ public:
 
 class RecordingSink : public FrameSink {
 public:
-	void Frame(const RgbFrame& frame, int32 index, bigtime_t tickSize) override
+	void Frame(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override
 	{
 		fIndexes.push_back(index);
 		fTicks.push_back(tickSize);
-		fBlues.push_back(blueOf(frame.row(frame.height - 1)[frame.width - 1]));
+		fBlues.push_back(blueOf(frame.Pixel32(frame.Width() - 1, frame.Height() - 1)));
 	}
 	void Finish() override {}
 
@@ -165,7 +165,7 @@ public:
 		fScript(std::move(script))
 	{
 	}
-	void Present(const RgbFrame&, int32 index, bigtime_t) override
+	void Present(const host::PixelBuffer&, int32 index, bigtime_t) override
 	{
 		fLog.push_back("Present(" + std::to_string(index) + ")");
 	}

@@ -14,10 +14,10 @@ class TempFolder {
 public:
 	TempFolder()
 	{
-		std::string pattern = (std::filesystem::temp_directory_path() / "saverhost-test-XXXXXX");
-		if (::mkdtemp(pattern.data()) == nullptr)
+		std::string folderName = (std::filesystem::temp_directory_path() / "saverhost-test-XXXXXX");
+		if (::mkdtemp(folderName.data()) == nullptr)
 			std::abort();
-		fPath = pattern;
+		fPath = folderName;
 	}
 	~TempFolder()
 	{

@@ -48,8 +48,8 @@ feed(WebPAnimationSink& sink, int frames, bigtime_t tick)
 {
 	for (int n = 0; n < frames; n++) {
 		const uint8_t level = uint8_t(n * 20);
-		const Picture picture(16, 12, rgb32(level, level, level));
-		sink.Frame(picture.Frame(), n, tick);
+		const Picture picture = makePicture(16, 12, rgb32(level, level, level));
+		sink.Frame(picture, n, tick);
 	}
 	sink.Finish();
 }

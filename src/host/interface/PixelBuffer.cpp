@@ -145,7 +145,7 @@ PixelBuffer::CopyFrom(const PixelBuffer& source)
 	int32 width = std::min(fWidth, source.fWidth);
 	int32 height = std::min(fHeight, source.fHeight);
 	for (int32 y = 0; y < height; y++)
-		convertRow(source.fColorSpace, source.Row(y), fColorSpace, Row(y), width);
+		convertRow(source.fColorSpace, source.RowBits(y), fColorSpace, RowBits(y), width);
 	return true;
 }
 

@@ -115,8 +115,8 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 				return;
 			}
 			for (int32 row = 0; row < rows; row++)
-				memcpy(fCanvas.Row(visible.top + row) + size_t(visible.left) * 4,
-					bitmap.Row(firstRow + row) + size_t(firstColumn) * 4, rowBytes);
+				memcpy(fCanvas.RowBits(visible.top + row) + size_t(visible.left) * 4,
+					bitmap.RowBits(firstRow + row) + size_t(firstColumn) * 4, rowBytes);
 			return;
 		}
 		if (convertWithPixman(bitmap, firstColumn, firstRow, fCanvas, visible))
@@ -136,7 +136,7 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 				rowToBGRA(space, bitmap.PixelAt(firstColumn, sourceY), converted.data(), span);
 			} else {
 				converted.resize(size_t(bitmap.Width()));
-				rowToBGRA(space, bitmap.Row(sourceY), converted.data(), bitmap.Width());
+				rowToBGRA(space, bitmap.RowBits(sourceY), converted.data(), bitmap.Width());
 			}
 			convertedRow = sourceY;
 		}

@@ -62,14 +62,18 @@ public:
 	uint8* Bits() { return fBits; }
 	const uint8* Bits() const { return fBits; }
 
-	uint8* Row(int32 y) { return fBits + RowOffset(y); }
-	const uint8* Row(int32 y) const { return fBits + RowOffset(y); }
+	// A row's first byte.
+	uint8* RowBits(int32 y) { return fBits + RowOffset(y); }
+	const uint8* RowBits(int32 y) const { return fBits + RowOffset(y); }
 	// A row of a 4-byte space (B_RGB32 and the like) as 32-bit pixels.
-	uint32* Row32(int32 y) { return reinterpret_cast<uint32*>(Row(Check32(y))); }
-	const uint32* Row32(int32 y) const { return reinterpret_cast<const uint32*>(Row(Check32(y))); }
+	uint32* Row32(int32 y) { return reinterpret_cast<uint32*>(RowBits(Check32(y))); }
+	const uint32* Row32(int32 y) const
+	{
+		return reinterpret_cast<const uint32*>(RowBits(Check32(y)));
+	}
 
-	uint8* PixelAt(int32 x, int32 y) { return Row(y) + PixelOffset(x); }
-	const uint8* PixelAt(int32 x, int32 y) const { return Row(y) + PixelOffset(x); }
+	uint8* PixelAt(int32 x, int32 y) { return RowBits(y) + PixelOffset(x); }
+	const uint8* PixelAt(int32 x, int32 y) const { return RowBits(y) + PixelOffset(x); }
 	uint32 Pixel32(int32 x, int32 y) const { return Row32(y)[PixelOffset(x) / 4]; }
 
 	// The width x height pixels whose top left is (left, top), wrapped: drawing into the area

@@ -107,7 +107,7 @@ public:
 			fSeat.Detach(*surface);
 	}
 
-	void Present(const RgbFrame& frame, int32, bigtime_t) override
+	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
 		for (const auto& surface : fSurfaces)
 			surface->Show(frame);
@@ -174,7 +174,7 @@ WaylandDisplay::CopyDesktop()
 		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, addOnName(fOptions));
 		return;
 	}
-	fDesktop = Picture(right - left, bottom - top);
+	fDesktop = makePicture(right - left, bottom - top);
 
 	std::string unavailable;
 	for (const auto& output : fConnection.Outputs()) {
@@ -189,8 +189,8 @@ WaylandDisplay::CopyDesktop()
 			copy = paintBuiltInDesktop(area.width, area.height, addOnName(fOptions));
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
 		for (int32 y = 0; y < area.height; y++) {
-			const uint32_t* source = copy->Row(int32(int64(y) * copy->Height() / area.height));
-			uint32_t* destination = fDesktop.Row(area.y + y) + area.x;
+			const uint32_t* source = copy->Row32(int32(int64(y) * copy->Height() / area.height));
+			uint32_t* destination = fDesktop.Row32(area.y + y) + area.x;
 			for (int32 x = 0; x < area.width; x++)
 				destination[x] = source[int64(x) * copy->Width() / area.width];
 		}
@@ -319,7 +319,7 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		if (changed && window->WantsFrame()) {
 			changed = false;
 			picture = render();
-			window->Show(picture.Frame());
+			window->Show(picture);
 		}
 		fConnection.Dispatch(kMaxSleepSlice);
 	}

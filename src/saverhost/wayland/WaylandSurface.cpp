@@ -25,20 +25,20 @@ scaled(int32 value, int32 from, int32 to)
 
 // Picks the nearest frame pixel for every buffer pixel.
 void
-scaleInto(const RgbFrame& frame, ShmBuffer& buffer)
+scaleInto(const host::PixelBuffer& frame, ShmBuffer& buffer)
 {
 	const int32 width = buffer.Width();
 	const int32 height = buffer.Height();
-	if (frame.width == width && frame.height == height) {
+	if (frame.Width() == width && frame.Height() == height) {
 		for (int32 y = 0; y < height; y++)
-			std::copy(frame.row(y), frame.row(y) + width, buffer.Row(y));
+			std::copy(frame.Row32(y), frame.Row32(y) + width, buffer.Row(y));
 		return;
 	}
 	std::vector<int32> columns(static_cast<size_t>(width));
 	for (int32 x = 0; x < width; x++)
-		columns[size_t(x)] = int32(int64(x) * frame.width / width);
+		columns[size_t(x)] = int32(int64(x) * frame.Width() / width);
 	for (int32 y = 0; y < height; y++) {
-		const uint32_t* source = frame.row(int32(int64(y) * frame.height / height));
+		const uint32_t* source = frame.Row32(int32(int64(y) * frame.Height() / height));
 		uint32_t* destination = buffer.Row(y);
 		for (int32 x = 0; x < width; x++)
 			destination[x] = source[columns[size_t(x)]];
@@ -216,16 +216,16 @@ WaylandSurface::HandleFrameDone(void* data, wl_callback* callback, uint32_t)
 }
 
 bool
-WaylandSurface::Show(const RgbFrame& frame)
+WaylandSurface::Show(const host::PixelBuffer& frame)
 {
-	if (!WantsFrame() || frame.width <= 0 || frame.height <= 0)
+	if (!WantsFrame() || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
 	ShmBuffer* buffer = fBuffers.Free(fWidth, fHeight);
 	if (buffer == nullptr)
 		return false;
 	scaleInto(frame, *buffer);
-	fFrameWidth = frame.width;
-	fFrameHeight = frame.height;
+	fFrameWidth = frame.Width();
+	fFrameHeight = frame.Height();
 
 	static const wl_callback_listener frameListener = {HandleFrameDone};
 	fFrameCallback = wl_surface_frame(fSurface);

@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_WAYLAND_SURFACE_H
 #define SAVERHOST_WAYLAND_SURFACE_H
 
-#include "RgbFrame.h"
+#include "Picture.h"
 #include "ShmBuffers.h"
 #include "WaylandConnection.h"
 
@@ -76,7 +76,7 @@ public:
 
 	// Shows the frame scaled to the surface and asks for the next frame callback. False when
 	// nothing was shown: the compositor is not waiting for a frame, or holds both buffers.
-	bool Show(const RgbFrame& frame);
+	bool Show(const host::PixelBuffer& frame);
 
 private:
 	WaylandSurface(WaylandConnection& connection, bool cover, int32 width, int32 height);

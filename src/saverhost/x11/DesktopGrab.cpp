@@ -95,11 +95,11 @@ grabDrawable(X11Connection& connection, Drawable drawable)
 	const XPixelDecoder decoder(
 		layout, indexed ? paletteOf(connection, visual) : std::vector<uint32_t>{});
 
-	Picture picture{int32_t(width), int32_t(height)};
+	Picture picture = makePicture(int32_t(width), int32_t(height));
 	for (int32_t row = 0; row < picture.Height(); row++) {
 		const auto* source = reinterpret_cast<const uint8_t*>(image->data)
 			+ size_t(row) * size_t(image->bytes_per_line);
-		decoder.DecodeRow(source, picture.Width(), picture.Row(row));
+		decoder.DecodeRow(source, picture.Width(), picture.Row32(row));
 	}
 	return picture;
 }

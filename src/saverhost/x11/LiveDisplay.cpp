@@ -254,7 +254,7 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		if (changed && fWindow->Visible()) {
 			changed = false;
 			picture = render();
-			fWindow->Show(picture.Frame());
+			fWindow->Show(picture);
 		}
 		fWindow->WaitForEvents(kMaxSleepSlice);
 	}

@@ -13,9 +13,9 @@ WindowPresenter::WindowPresenter(std::unique_ptr<X11Connection> connection,
 }
 
 void
-WindowPresenter::Present(const RgbFrame& frame, int32, bigtime_t)
+WindowPresenter::Present(const host::PixelBuffer& frame, int32, bigtime_t)
 {
-	fRunSize = {frame.width, frame.height};
+	fRunSize = {frame.Width(), frame.Height()};
 	if (fShowFrameRate)
 		fMeter.Frame();
 	fWindow->Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});

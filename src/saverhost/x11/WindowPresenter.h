@@ -19,7 +19,7 @@ public:
 	WindowPresenter(std::unique_ptr<X11Connection> connection, std::unique_ptr<X11Window> window,
 		bool followSize, bool showFrameRate);
 
-	void Present(const RgbFrame& frame, int32 index, bigtime_t tickSize) override;
+	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
 	PresenterAnswer Wait(bigtime_t timeout) override;
 	void Finish() override {}
 	std::optional<FrameMemory> FrameMemoryFor(RunSize size) override;

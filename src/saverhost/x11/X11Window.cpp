@@ -526,13 +526,13 @@ X11Window::PutImage(int x, int y, int width, int height)
 }
 
 bool
-X11Window::Show(const RgbFrame& frame, const std::vector<std::string>& overlay)
+X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay)
 {
 	HandleEvents();
-	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.width <= 0 || frame.height <= 0)
+	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
 	const bool inImage
-		= fImage != nullptr && frame.pixels == reinterpret_cast<uint32*>(fImage->data);
+		= fImage != nullptr && frame.Bits() == reinterpret_cast<const uint8*>(fImage->data);
 	// A lent image keeps its size: the view draws into it; the window shows what fits.
 	if (!fImageLent
 		&& (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight)) {
@@ -544,8 +544,8 @@ X11Window::Show(const RgbFrame& frame, const std::vector<std::string>& overlay)
 	if (!inImage)
 		fEncoder->Encode(frame, reinterpret_cast<uint8_t*>(fImage->data),
 			size_t(fImage->bytes_per_line), fImage->width, fImage->height);
-	fFrameWidth = frame.width;
-	fFrameHeight = frame.height;
+	fFrameWidth = frame.Width();
+	fFrameHeight = frame.Height();
 	fOverlay = overlay;
 	PutImage(0, 0, std::min(fWidth, fImage->width), std::min(fHeight, fImage->height));
 	fImageHoldsFrame = true;

@@ -2,7 +2,7 @@
 #define SAVERHOST_X11_WINDOW_H
 
 #include "Presenter.h"
-#include "RgbFrame.h"
+#include "Picture.h"
 #include "X11Connection.h"
 
 #include <X11/Xutil.h>
@@ -77,7 +77,7 @@ public:
 
 	// Shows the frame scaled to the window, with the overlay lines over its lower left corner.
 	// False when nothing could be drawn: the window is hidden or gone.
-	bool Show(const RgbFrame& frame, const std::vector<std::string>& overlay = {});
+	bool Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay = {});
 
 	// The window's image, made at width x height and kept at that size, when its pixels have the
 	// canvas's layout (B_RGB32, 0x..RRGGBB, least significant byte first); nothing otherwise. A

@@ -114,21 +114,23 @@ XPixelEncoder::Store(uint8_t* at, uint32_t pixel) const
 }
 
 void
-XPixelEncoder::Encode(const RgbFrame& source, uint8_t* destination, size_t destinationBytesPerRow,
-	int32_t destinationWidth, int32_t destinationHeight)
+XPixelEncoder::Encode(const host::PixelBuffer& source, uint8_t* destination,
+	size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight)
 {
-	if (source.width <= 0 || source.height <= 0 || destinationWidth <= 0 || destinationHeight <= 0)
+	if (source.Width() <= 0 || source.Height() <= 0 || destinationWidth <= 0
+		|| destinationHeight <= 0)
 		return;
-	if (fSourceWidth != source.width || int32_t(fColumns.size()) != destinationWidth) {
+	if (fSourceWidth != source.Width() || int32_t(fColumns.size()) != destinationWidth) {
 		fColumns.resize(size_t(destinationWidth));
 		for (int32_t x = 0; x < destinationWidth; x++)
-			fColumns[size_t(x)] = scaledCoordinate(x, destinationWidth, source.width);
-		fSourceWidth = source.width;
+			fColumns[size_t(x)] = scaledCoordinate(x, destinationWidth, source.Width());
+		fSourceWidth = source.Width();
 	}
-	const bool sameWidth = destinationWidth == source.width;
+	const bool sameWidth = destinationWidth == source.Width();
 	const int bytes = fLayout.BytesPerPixel();
 	for (int32_t y = 0; y < destinationHeight; y++) {
-		const uint32_t* from = source.row(scaledCoordinate(y, destinationHeight, source.height));
+		const uint32_t* from
+			= source.Row32(scaledCoordinate(y, destinationHeight, source.Height()));
 		uint8_t* to = destination + size_t(y) * destinationBytesPerRow;
 		if (fPlainRgb32) {
 			uint32_t* out = reinterpret_cast<uint32_t*>(to);

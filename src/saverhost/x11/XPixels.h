@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_X11_XPIXELS_H
 #define SAVERHOST_X11_XPIXELS_H
 
-#include "RgbFrame.h"
+#include "Picture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +43,8 @@ class XPixelEncoder {
 public:
 	explicit XPixelEncoder(const XPixelLayout& layout);
 
-	void Encode(const RgbFrame& source, uint8_t* destination, size_t destinationBytesPerRow,
-		int32_t destinationWidth, int32_t destinationHeight);
+	void Encode(const host::PixelBuffer& source, uint8_t* destination,
+		size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight);
 	// Whether the layout is B_RGB32's own, so that frames need no encoding at all.
 	bool IsCanvasLayout() const { return fPlainRgb32; }
 

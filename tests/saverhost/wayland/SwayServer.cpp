@@ -127,7 +127,7 @@ SwayServer::SwayServer(const Picture& desktop) :
 }
 
 SwayServer::SwayServer(int width, int height) :
-	SwayServer(Picture(width, height, 0x336699))
+	SwayServer(saverhost::makePicture(width, height, 0x336699))
 {
 }
 
@@ -149,7 +149,7 @@ std::filesystem::path
 SwayServer::WritePicture(const Picture& desktop, const std::string& name)
 {
 	const std::filesystem::path path = fFolder / name;
-	saverhost::writePng(path, desktop.Frame());
+	saverhost::writePng(path, desktop);
 	giveTo(path, swayAccount(), 0644);
 	return path;
 }

@@ -59,11 +59,11 @@ waitForScreen(const SwayServer& sway, WaylandConnection& connection, const Pictu
 Picture
 scaledTo(const Picture& picture, int width, int height)
 {
-	Picture result(width, height);
+	Picture result = saverhost::makePicture(width, height);
 	for (int y = 0; y < height; y++)
 		for (int x = 0; x < width; x++)
-			result.Row(y)[x]
-				= picture.At(x * picture.Width() / width, y * picture.Height() / height);
+			result.Row32(y)[x]
+				= picture.Pixel32(x * picture.Width() / width, y * picture.Height() / height);
 	return result;
 }
 
@@ -108,14 +108,14 @@ TEST(WaylandPieces, ACoverSurfaceShowsEachFrameScaledToTheOutputWhenTheComposito
 	ASSERT_TRUE(surface->WantsFrame());
 
 	const Picture first = testDesktop(kWidth, kHeight, 0x0000ff);
-	ASSERT_TRUE(surface->Show(first.Frame()));
+	ASSERT_TRUE(surface->Show(first));
 	EXPECT_TRUE(waitForScreen(sway, connection, first)) << "the first frame never showed";
 
 	// Half the size, so shown twice as large; the compositor asks for it once it has shown
 	// the first.
 	const Picture second = testDesktop(kWidth / 2, kHeight / 2, 0x00ff00);
 	ASSERT_TRUE(dispatchUntil(connection, [&] { return surface->WantsFrame(); }));
-	ASSERT_TRUE(surface->Show(second.Frame()));
+	ASSERT_TRUE(surface->Show(second));
 	EXPECT_TRUE(waitForScreen(sway, connection, scaledTo(second, kWidth, kHeight)))
 		<< "the second frame never showed, scaled";
 	EXPECT_FALSE(surface->Ended());
@@ -128,12 +128,12 @@ TEST(WaylandPieces, ASurfaceThatCannotBeSeenIsAskedForNoFrames)
 	WaylandConnection connection;
 	const std::unique_ptr<WaylandSurface> surface
 		= WaylandSurface::CoverOutput(connection, connection.Outputs()[0].get(), "test");
-	ASSERT_TRUE(surface->Show(testDesktop(kWidth, kHeight, 0xff).Frame()));
+	ASSERT_TRUE(surface->Show(testDesktop(kWidth, kHeight, 0xff)));
 	ASSERT_TRUE(dispatchUntil(connection, [&] { return surface->WantsFrame(); }));
 
 	// Another workspace hides it; what it shows next is never asked for.
 	sway.Message({"workspace", "hidden-away"});
-	ASSERT_TRUE(surface->Show(testDesktop(kWidth, kHeight, 0xff00).Frame()));
+	ASSERT_TRUE(surface->Show(testDesktop(kWidth, kHeight, 0xff00)));
 	EXPECT_FALSE(dispatchUntil(
 		connection, [&] { return surface->WantsFrame(); }, 500ms));
 

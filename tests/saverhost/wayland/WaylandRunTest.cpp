@@ -186,7 +186,8 @@ TEST(WaylandRun, TheOtherCommandsOpenWindowsThatEndWhenClosed)
 				const Picture shot = sway.Screenshot();
 				for (int y = 0; y < panel.Height(); y++)
 					for (int x = 0; x < panel.Width(); x++)
-						if (((shot.At(left + x, top + y) ^ panel.At(x, y)) & 0xffffff) != 0)
+						if (((shot.Pixel32(left + x, top + y) ^ panel.Pixel32(x, y)) & 0xffffff)
+							!= 0)
 							return false;
 				return true;
 			})) << "the panel did not show as it is painted";

@@ -75,7 +75,7 @@ TEST(LiveRun, TheFirstFrameShowsTheDesktopThroughTheTunnelAsTheHeadlessRunComput
 			mapAndWait(display, window);
 		} else {
 			// The daemon has covered the screen and left the desktop in a pixmap.
-			showOnRoot(display, Picture(kWidth, kHeight, 0x000000));
+			showOnRoot(display, saverhost::makePicture(kWidth, kHeight, 0x000000));
 			window = makeTestWindow(display, 0, 0, kWidth, kHeight, true, 0);
 			setScreenshot(display, window, makePixmap(display, desktop));
 			saverhost = startSaverhost(
@@ -281,7 +281,7 @@ TEST(LiveRun, FpsShowsTheFrameRateAndLoadOverTheFrames)
 		bool same = true;
 		for (int y = 0; y < textTop && same; y++)
 			for (int x = 0; x < kWidth && same; x++)
-				same = ((shot.At(x, y) ^ frames[i].At(x, y)) & 0xffffff) == 0;
+				same = ((shot.Pixel32(x, y) ^ frames[i].Pixel32(x, y)) & 0xffffff) == 0;
 		if (same)
 			index = int(i);
 	}
@@ -290,8 +290,8 @@ TEST(LiveRun, FpsShowsTheFrameRateAndLoadOverTheFrames)
 	int whiteInFrame = 0;
 	for (int y = textTop; y < kHeight; y++) {
 		for (int x = 0; x < kWidth / 2; x++) {
-			white += (shot.At(x, y) & 0xffffff) == 0xffffff;
-			whiteInFrame += (frames[size_t(*index)].At(x, y) & 0xffffff) == 0xffffff;
+			white += (shot.Pixel32(x, y) & 0xffffff) == 0xffffff;
+			whiteInFrame += (frames[size_t(*index)].Pixel32(x, y) & 0xffffff) == 0xffffff;
 		}
 	}
 	EXPECT_GT(white, 40 + whiteInFrame) << "no text over the frame";
@@ -315,7 +315,7 @@ TEST(LivePreview, TheWindowShowsThePreviewAsTheHeadlessPreviewDrawsIt)
 	const Window window = waitForTopLevelWindow(display, expected.Width(), expected.Height(), 5s);
 	ASSERT_NE(window, Window(None)) << logOf(folder);
 	Picture shot;
-	const std::optional<int> shown = waitForFrame(display, window, {expected}, 3s, &shot);
+	const bool shown = waitForFrame(display, window, expected, 3s, &shot);
 	EXPECT_TRUE(shown) << differingPixels(shot, expected) << " pixels differ";
 	sendDeleteWindow(display, window);
 	EXPECT_EQ(exitCodeWithin(*saverhost, 3s), 0) << logOf(folder);

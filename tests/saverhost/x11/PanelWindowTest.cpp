@@ -70,7 +70,7 @@ TEST(LivePanel, TheSliderAndTabsAnswerTheMouseAndKeysAndTheSpeedIsStoredOnClosin
 	const Window window
 		= waitForTopLevelWindow(display, configPage.Width(), configPage.Height(), 5s);
 	ASSERT_NE(window, Window(None)) << textOf(folder / "saverhost.log");
-	ASSERT_TRUE(waitForFrame(display, window, {configPage}, 3s))
+	ASSERT_TRUE(waitForFrame(display, window, configPage, 3s))
 		<< "the window does not show the panel's Config page as the headless panel draws it";
 
 	// The slider's bar is filled blue from its left end up to the thumb.
@@ -81,7 +81,7 @@ TEST(LivePanel, TheSliderAndTabsAnswerTheMouseAndKeysAndTheSpeedIsStoredOnClosin
 		int blue = 0;
 		int last = -1;
 		for (int x = 0; x < configPage.Width(); x++) {
-			if ((configPage.At(x, y) & 0xffffff) == 0x0000ff) {
+			if ((configPage.Pixel32(x, y) & 0xffffff) == 0x0000ff) {
 				blue++;
 				last = x;
 			}
@@ -119,7 +119,7 @@ TEST(LivePanel, TheSliderAndTabsAnswerTheMouseAndKeysAndTheSpeedIsStoredOnClosin
 	XTestFakeButtonEvent(display, 1, False, CurrentTime);
 	XSync(display, False);
 	Picture shot;
-	EXPECT_TRUE(waitForFrame(display, window, {creditsPage}, 3s, &shot))
+	EXPECT_TRUE(waitForFrame(display, window, creditsPage, 3s, &shot))
 		<< differingPixels(shot, creditsPage) << " pixels differ from the Credits page";
 
 	sendDeleteWindow(display, window);

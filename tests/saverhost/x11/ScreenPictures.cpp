@@ -15,13 +15,13 @@ using saverhost::Picture;
 Picture
 testDesktop(int width, int height, uint32_t tint)
 {
-	Picture picture(width, height);
+	Picture picture = saverhost::makePicture(width, height);
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++) {
 			const uint32_t red = uint32_t(x * 255 / (width > 1 ? width - 1 : 1));
 			const uint32_t green = uint32_t(y * 255 / (height > 1 ? height - 1 : 1));
 			const uint32_t blue = uint32_t((x * 7 + y * 13) & 0xff);
-			picture.Row(y)[x] = ((red << 16) | (green << 8) | blue) ^ tint;
+			picture.Row32(y)[x] = ((red << 16) | (green << 8) | blue) ^ tint;
 		}
 	}
 	return picture;
@@ -41,7 +41,7 @@ makePixmap(Display* display, const Picture& picture)
 		= static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(picture.Height())));
 	for (int y = 0; y < picture.Height(); y++)
 		for (int x = 0; x < picture.Width(); x++)
-			XPutPixel(image, x, y, picture.At(x, y) & 0xffffff);
+			XPutPixel(image, x, y, picture.Pixel32(x, y) & 0xffffff);
 	GC gc = XCreateGC(display, pixmap, 0, nullptr);
 	XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, unsigned(picture.Width()),
 		unsigned(picture.Height()));
@@ -70,10 +70,10 @@ capture(Display* display, Drawable drawable, int width, int height, int x, int y
 		= XGetImage(display, drawable, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
 	if (image == nullptr)
 		throw std::runtime_error("cannot read the drawable's pixels");
-	Picture shot(width, height);
+	Picture shot = saverhost::makePicture(width, height);
 	for (int row = 0; row < height; row++)
 		for (int column = 0; column < width; column++)
-			shot.Row(row)[column] = uint32_t(XGetPixel(image, column, row)) & 0xffffff;
+			shot.Row32(row)[column] = uint32_t(XGetPixel(image, column, row)) & 0xffffff;
 	XDestroyImage(image);
 	return shot;
 }
@@ -86,7 +86,7 @@ differingPixels(const Picture& a, const Picture& b)
 	long count = 0;
 	for (int y = 0; y < a.Height(); y++)
 		for (int x = 0; x < a.Width(); x++)
-			count += ((a.At(x, y) ^ b.At(x, y)) & 0xffffff) != 0;
+			count += ((a.Pixel32(x, y) ^ b.Pixel32(x, y)) & 0xffffff) != 0;
 	return count;
 }
 
@@ -123,6 +123,22 @@ waitForFrame(Display* display, Drawable drawable, const std::vector<Picture>& fr
 	}
 }
 
+bool
+waitForFrame(Display* display, Drawable drawable, const Picture& frame,
+	std::chrono::milliseconds timeout, Picture* last, int x, int y)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	for (;;) {
+		Picture shot = capture(display, drawable, frame.Width(), frame.Height(), x, y);
+		const bool same = samePixels(shot, frame);
+		if (last != nullptr)
+			*last = std::move(shot);
+		if (same || std::chrono::steady_clock::now() >= deadline)
+			return same;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+}
+
 std::filesystem::path
 saverhostProgram()
 {
@@ -138,7 +154,7 @@ headlessFrames(const std::filesystem::path& folder, const Picture& desktop, int 
 {
 	const std::filesystem::path desktopFile = folder / "headless-desktop.png";
 	const std::filesystem::path framesDir = folder / "headless-frames";
-	saverhost::writePng(desktopFile, desktop.Frame());
+	saverhost::writePng(desktopFile, desktop);
 	std::vector<std::string> argv
 		= {saverhostProgram().string(), "--quiet", "run", "--screen", desktopFile.string(),
 			"--frames", std::to_string(count), "--frames-dir", framesDir.string()};

@@ -38,6 +38,9 @@ std::optional<int> frameIndexOf(
 std::optional<int> waitForFrame(Display* display, Drawable drawable,
 	const std::vector<saverhost::Picture>& frames, std::chrono::milliseconds timeout,
 	saverhost::Picture* last = nullptr, int x = 0, int y = 0);
+// The same for one frame.
+bool waitForFrame(Display* display, Drawable drawable, const saverhost::Picture& frame,
+	std::chrono::milliseconds timeout, saverhost::Picture* last = nullptr, int x = 0, int y = 0);
 
 // The host program that the build made.
 std::filesystem::path saverhostProgram();

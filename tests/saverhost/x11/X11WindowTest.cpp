@@ -54,8 +54,8 @@ showsScaled(const Picture& shot, const Picture& frame)
 {
 	for (int y = 0; y < shot.Height(); y++)
 		for (int x = 0; x < shot.Width(); x++)
-			if ((shot.At(x, y)
-					^ frame.At(
+			if ((shot.Pixel32(x, y)
+					^ frame.Pixel32(
 						x * frame.Width() / shot.Width(), y * frame.Height() / shot.Height()))
 				& 0xffffff)
 				return false;
@@ -83,13 +83,13 @@ TEST_P(TransferTest, AHandedWindowShowsTheFrameExactly)
 	EXPECT_EQ(window->UsesShm(), false) << "no image yet";
 
 	const Picture frame = testDesktop(kWidth, kHeight, 0x00ff00);
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 	EXPECT_EQ(window->UsesShm(), GetParam() == X11Transfer::Best);
 	EXPECT_TRUE(samePixels(capture(server.Dpy(), handed, kWidth, kHeight), frame));
 
 	// A second frame replaces the first entirely.
 	const Picture next = testDesktop(kWidth, kHeight, 0x0000ff);
-	ASSERT_TRUE(window->Show(next.Frame()));
+	ASSERT_TRUE(window->Show(next));
 	EXPECT_TRUE(samePixels(capture(server.Dpy(), handed, kWidth, kHeight), next));
 }
 
@@ -107,14 +107,14 @@ TEST(X11Window, ScalesFramesToTheWindowAndFollowsItsSize)
 	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
 	const Picture frame = testDesktop(kWidth, kHeight);
 
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 	EXPECT_TRUE(showsScaled(capture(server.Dpy(), handed, kWidth / 2, kHeight / 2), frame));
 
 	XResizeWindow(server.Dpy(), handed, kWidth, kHeight);
 	settle(*window, server.Dpy());
 	EXPECT_EQ(window->Width(), kWidth);
 	EXPECT_EQ(window->Height(), kHeight);
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 	EXPECT_TRUE(samePixels(capture(server.Dpy(), handed, kWidth, kHeight), frame));
 }
 
@@ -125,26 +125,26 @@ TEST(X11Window, DrawsNothingWhileUnmappedOrCovered)
 	X11Connection connection(server.Name().c_str());
 	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
 	const Picture frame = testDesktop(kWidth, kHeight);
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 
 	XUnmapWindow(server.Dpy(), handed);
 	settle(*window, server.Dpy());
 	EXPECT_FALSE(window->Visible());
-	EXPECT_FALSE(window->Show(frame.Frame()));
+	EXPECT_FALSE(window->Show(frame));
 
 	XMapWindow(server.Dpy(), handed);
 	settle(*window, server.Dpy());
-	EXPECT_TRUE(window->Show(frame.Frame()));
+	EXPECT_TRUE(window->Show(frame));
 
 	const Window cover = makeMappedWindow(server.Dpy(), 0, 0, kWidth, kHeight, true);
 	settle(*window, server.Dpy());
 	EXPECT_FALSE(window->Visible());
-	EXPECT_FALSE(window->Show(frame.Frame()));
+	EXPECT_FALSE(window->Show(frame));
 
 	XDestroyWindow(server.Dpy(), cover);
 	settle(*window, server.Dpy());
 	EXPECT_TRUE(window->Visible());
-	EXPECT_TRUE(window->Show(frame.Frame()));
+	EXPECT_TRUE(window->Show(frame));
 	EXPECT_FALSE(window->Ended());
 }
 
@@ -155,12 +155,12 @@ TEST(X11Window, EndsWhenTheHandedWindowIsDestroyed)
 	X11Connection connection(server.Name().c_str());
 	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
 	const Picture frame = testDesktop(kWidth, kHeight);
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 
 	XDestroyWindow(server.Dpy(), handed);
 	settle(*window, server.Dpy());
 	EXPECT_TRUE(window->Ended());
-	EXPECT_FALSE(window->Show(frame.Frame()));
+	EXPECT_FALSE(window->Show(frame));
 	window.reset(); // lets go of a window that no longer exists without an X error ending us
 }
 
@@ -178,7 +178,7 @@ TEST(X11Window, CoversTheScreenUntilAKeyAClickOrAMove)
 		EXPECT_EQ(window->Width(), kWidth);
 		EXPECT_EQ(window->Height(), kHeight);
 		const Picture frame = testDesktop(kWidth, kHeight);
-		ASSERT_TRUE(window->Show(frame.Frame()));
+		ASSERT_TRUE(window->Show(frame));
 		EXPECT_TRUE(samePixels(capture(server.Dpy(), server.Root(), kWidth, kHeight), frame));
 
 		settle(*window, server.Dpy());
@@ -215,7 +215,7 @@ TEST(X11Window, AnOrdinaryWindowPassesInputOnInFrameCoordinatesAndEndsWhenClosed
 	settle(*window, server.Dpy());
 	// Frames twice the window's size: the input comes back in the frame's coordinates.
 	const Picture frame = testDesktop(80, 60);
-	ASSERT_TRUE(window->Show(frame.Frame()));
+	ASSERT_TRUE(window->Show(frame));
 
 	Display* test = server.Dpy();
 	XTestFakeMotionEvent(test, 0, 10, 20, CurrentTime);

@@ -60,7 +60,8 @@ TEST_P(XPixelLayouts, EncodeWritesTheBytesAndDecodeReadsThemBack)
 	const uint32_t source[1] = {c.rgb | 0xff000000}; // the alpha byte must not leak through
 	XPixelEncoder encoder(c.layout);
 	std::vector<uint8_t> written(c.bytes.size() + 2, 0xee);
-	encoder.Encode(RgbFrame{1, 1, 4, source}, written.data(), c.bytes.size(), 1, 1);
+	encoder.Encode(
+		host::PixelBuffer::Wrap(source, 1, 1, B_RGB32, 4), written.data(), c.bytes.size(), 1, 1);
 	EXPECT_EQ(
 		std::vector<uint8_t>(written.begin(), written.begin() + long(c.bytes.size())), c.bytes);
 	EXPECT_EQ(written[c.bytes.size()], 0xee) << "wrote past the pixel";
@@ -97,7 +98,7 @@ TEST(XPixelEncoder, ScalesUpByRepeatingAndDownByPickingTheNearestPixel)
 {
 	// A 4 x 2 frame of pixels 1..8, rows padded to 5 pixels to prove the stride is honoured.
 	const uint32_t frame[10] = {1, 2, 3, 4, 99, 5, 6, 7, 8, 99};
-	const RgbFrame source{4, 2, 5 * sizeof(uint32_t), frame};
+	const host::PixelBuffer source = host::PixelBuffer::Wrap(frame, 4, 2, B_RGB32, 5 * 4);
 	XPixelEncoder encoder(kRgb888Lsb32);
 
 	// Twice the size: every source pixel becomes a 2 x 2 block.
@@ -122,7 +123,7 @@ TEST(XPixelEncoder, ScalesInEveryLayoutAlike)
 {
 	// A 16-bit layout goes through the general path; it must pick the same source pixels.
 	const uint32_t frame[3] = {0xff0000, 0x00ff00, 0x0000ff};
-	const RgbFrame source{3, 1, 3 * sizeof(uint32_t), frame};
+	const host::PixelBuffer source = host::PixelBuffer::Wrap(frame, 3, 1, B_RGB32, 3 * 4);
 	XPixelEncoder encoder(kRgb565Lsb);
 	std::vector<uint8_t> row(6 * 2);
 	encoder.Encode(source, row.data(), row.size(), 6, 1);

@@ -174,10 +174,10 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 	std::vector<std::vector<Picture>> frames;
 	for (size_t i = 0; i < monitors.size(); i++) {
 		const Monitor& monitor = monitors[i];
-		Picture part(monitor.width, monitor.height);
+		Picture part = saverhost::makePicture(monitor.width, monitor.height);
 		for (int y = 0; y < monitor.height; y++)
 			for (int x = 0; x < monitor.width; x++)
-				part.Row(y)[x] = desktop.At(monitor.x + x, monitor.y + y);
+				part.Row32(y)[x] = desktop.Pixel32(monitor.x + x, monitor.y + y);
 		const std::filesystem::path place = folder / ("monitor-" + std::to_string(i));
 		std::filesystem::create_directories(place);
 		frames.push_back(headlessFrames(place, part, 800));
@@ -226,7 +226,7 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 	// On the monitors, that is: what lies outside every head is the servers' business.
 	for (size_t i = 0; i < monitors.size(); i++)
 		EXPECT_TRUE(waitForFrame(
-			display, server.Root(), {parts[i]}, 5s, nullptr, monitors[i].x, monitors[i].y))
+			display, server.Root(), parts[i], 5s, nullptr, monitors[i].x, monitors[i].y))
 			<< "the desktop did not come back on monitor " << i;
 	EXPECT_NE(textOf(folder / "daemon.log").find("Drew "), std::string::npos)
 		<< "the program did not end on its own path; " << daemon.Log();

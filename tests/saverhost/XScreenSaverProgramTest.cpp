@@ -58,7 +58,8 @@ protected:
 			int wrong = 0;
 			for (int32_t y = 0; y < kHeight; y++)
 				for (int32_t x = 0; x < kWidth; x++)
-					wrong += picture.At(x, y) != (expected[size_t(y * kWidth + x)] & 0xffffffu);
+					wrong
+						+= picture.Pixel32(x, y) != (expected[size_t(y * kWidth + x)] & 0xffffffu);
 			EXPECT_EQ(wrong, 0) << folder << ", frame " << frame << ": not speed " << speed;
 		}
 	}

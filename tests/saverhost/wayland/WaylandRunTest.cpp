@@ -24,14 +24,15 @@ constexpr int kHeight = 120;
 constexpr auto kTick = 10ms;
 
 std::unique_ptr<ChildProcess>
-startSaverhost(
-	const SwayServer& sway, const TempFolder& folder, const std::vector<std::string>& args)
+startSaverhost(const SwayServer& sway, const TempFolder& folder,
+	const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
 {
 	std::vector<std::string> argv = {saverhostProgram().string()};
 	argv.insert(argv.end(), args.begin(), args.end());
 	ChildProcess::Options options;
 	options.environment = sway.Environment();
 	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	options.environment.insert(options.environment.end(), environment.begin(), environment.end());
 	options.unset = {"DISPLAY"};
 	options.output = folder / "saverhost.log";
 	return std::make_unique<ChildProcess>(argv, options);
@@ -247,4 +248,35 @@ TEST(WaylandRun, EachOutputGetsATunnelOfWhatItShowed)
 	ASSERT_TRUE(status) << logOf(folder);
 	EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(secondName), second); }));
+}
+
+TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysSoOnce)
+{
+	const Picture desktop = testDesktop(kWidth, kHeight);
+	SwayServer sway(desktop);
+	sway.AddOutput(testDesktop(kWidth, kHeight, 0x804000));
+	TempFolder folder;
+	const std::vector<Picture> copiedFrames = headlessFrames(folder.Path(), desktop, 400);
+	// No grim to be found: no output can be copied.
+	std::filesystem::create_directory(folder / "empty");
+	std::unique_ptr<ChildProcess> saverhost
+		= startSaverhost(sway, folder, {"run"}, {"PATH=" + (folder / "empty").string()});
+
+	// A tunnel runs, and not one of what the output showed.
+	Picture shot;
+	ASSERT_TRUE(eventually([&] {
+		shot = sway.Screenshot();
+		return !samePixels(shot, desktop);
+	})) << "the output was not covered; "
+		<< logOf(folder);
+	EXPECT_TRUE(eventually([&] { return !samePixels(sway.Screenshot(), shot); }))
+		<< "no new frames came";
+	EXPECT_FALSE(frameIndexOf(shot, copiedFrames)) << "the output was copied after all";
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	const std::string said = textOf(folder / "saverhost.log");
+	const size_t warning = said.find("saverhost: warning: cannot run grim");
+	EXPECT_NE(warning, std::string::npos) << said;
+	EXPECT_EQ(said.find("saverhost: warning", warning + 1), std::string::npos)
+		<< "said more than once: " << said;
 }

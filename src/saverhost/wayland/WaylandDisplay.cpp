@@ -285,6 +285,15 @@ WaylandDisplay::SaverOutput()
 	return Show(std::move(surfaces));
 }
 
+bool
+WaylandDisplay::WaitForChange(bigtime_t timeout)
+{
+	if (fConnection.Lost())
+		return LiveScreen::WaitForChange(timeout);
+	fConnection.Dispatch(timeout);
+	return false;
+}
+
 std::unique_ptr<Presenter>
 WaylandDisplay::PreviewOutput(int32 width, int32 height)
 {

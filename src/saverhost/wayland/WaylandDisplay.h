@@ -50,6 +50,8 @@ public:
 	std::vector<DesktopArea> Areas() override;
 	RunSize ScreenSize() override { return {fDesktop.Width(), fDesktop.Height()}; }
 	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
+	// Handles this connection's events meanwhile; the outputs are taken as they were at the start.
+	bool WaitForChange(bigtime_t timeout) override;
 	// A window of the preview's size for a preview run.
 	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
 

@@ -52,6 +52,27 @@ onQuitSignal(int signal)
 	errno = savedErrno;
 }
 
+// The signals that end a program by default without asking it: a crash, an abort, a timer or a
+// user signal nobody here sends. The files being written go, then the signal takes its course,
+// through whatever handler was there before (a sanitizer's report, say).
+constexpr int kFatalSignals[]
+	= {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGALRM, SIGUSR1, SIGUSR2};
+struct sigaction gPreviousActions[NSIG];
+
+extern "C" void
+onFatalSignal(int signal, siginfo_t* info, void* context)
+{
+	PartialFiles::RemoveAll();
+	const struct sigaction& previous = gPreviousActions[signal];
+	if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+		previous.sa_sigaction(signal, info, context);
+	} else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+		previous.sa_handler(signal);
+	}
+	// SA_RESETHAND has put the default action back, and SA_NODEFER lets it come now.
+	::raise(signal);
+}
+
 } // namespace
 
 QuitRequest&
@@ -70,7 +91,25 @@ quitOnSignals()
 		sigaddset(&action.sa_mask, signal);
 	for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
 		sigaction(signal, &action, nullptr);
+	// A closed pipe and a file past its size limit fail the write instead of ending the program.
 	std::signal(SIGPIPE, SIG_IGN);
+	std::signal(SIGXFSZ, SIG_IGN);
+
+	struct sigaction fatal = {};
+	fatal.sa_sigaction = onFatalSignal;
+	fatal.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+	sigemptyset(&fatal.sa_mask);
+	for (int signal : kFatalSignals) {
+		struct sigaction previous = {};
+		sigaction(signal, nullptr, &previous);
+		// Installed once: a second call must not take its own handler for the one before.
+		if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction == onFatalSignal)
+			continue;
+		if (previous.sa_handler == SIG_IGN)
+			continue;
+		gPreviousActions[signal] = previous;
+		sigaction(signal, &fatal, nullptr);
+	}
 }
 
 int

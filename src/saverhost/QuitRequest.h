@@ -21,8 +21,10 @@ private:
 // files being written (PartialFiles.h) and exits at once with 128 + the signal.
 inline constexpr long long kAbortWindow = 2000000; // microseconds
 
-// The process's own request, set by the signals above once quitOnSignals() has run. SIGPIPE is
-// ignored from then on: a closed pipe is a failed write, reported like any other.
+// The process's own request, set by the signals above once quitOnSignals() has run. SIGPIPE and
+// SIGXFSZ are ignored from then on: a closed pipe or a full file is a failed write, reported like
+// any other. A crash, an abort and the other signals that end a program remove the files being
+// written too, before they take their course.
 QuitRequest& signalQuitRequest();
 void quitOnSignals();
 

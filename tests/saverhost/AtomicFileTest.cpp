@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -173,10 +174,10 @@ TEST(AtomicFileTest, AFolderThatCannotHoldTheFileIsAFailureNamingTheFile)
 
 // Signals that arrive while a file is being saved, in a child with the program's handlers: one or
 // two let the save finish whole; the third within moments ends the child at once and takes the
-// temporary file with it, leaving the old file as it was.
+// temporary file with it, leaving the old file as it was; so does an abort (0 here).
 TEST(AtomicFileTest, SignalsDuringASaveFinishItOrRemoveTheTemporaryFile)
 {
-	for (int signals : {2, 3}) {
+	for (int signals : {2, 3, 0}) {
 		SCOPED_TRACE(std::to_string(signals) + " signals");
 		TempFolder folder;
 		const auto target = folder / "state";
@@ -186,6 +187,8 @@ TEST(AtomicFileTest, SignalsDuringASaveFinishItOrRemoveTheTemporaryFile)
 		if (child == 0) {
 			quitOnSignals();
 			replaceFileAtomically(target, bytesOf("the new state"), [signals](ReplaceStep) {
+				if (signals == 0)
+					std::abort();
 				for (int i = 0; i < signals; i++)
 					::raise(SIGINT);
 			});
@@ -193,6 +196,12 @@ TEST(AtomicFileTest, SignalsDuringASaveFinishItOrRemoveTheTemporaryFile)
 		}
 		int status = 0;
 		ASSERT_EQ(waitpid(child, &status, 0), child);
+		if (signals == 0) {
+			EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+			EXPECT_EQ(readBytes(target), bytesOf("the old state"));
+			EXPECT_EQ(entriesIn(folder.Path()), 1u);
+			continue;
+		}
 		ASSERT_TRUE(WIFEXITED(status));
 		if (signals == 2) {
 			EXPECT_EQ(WEXITSTATUS(status), SIGINT) << "the request was not noted";

@@ -52,7 +52,8 @@ HostView::DrawInto(const FrameMemory& memory)
 		return false;
 	BAutolock lock(fWindow);
 	return host::useCanvasPixels(fWindow,
-			   host::PixelBuffer::Wrap(memory.pixels, fWidth, fHeight, B_RGB32, memory.bytesPerRow))
+			   host::PixelBuffer::Wrap(memory.pixels, fWidth, fHeight, B_RGB32, memory.bytesPerRow),
+			   memory.waitUntilFree)
 		== B_OK;
 }
 

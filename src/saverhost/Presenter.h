@@ -5,6 +5,7 @@
 
 #include <SupportDefs.h>
 
+#include <functional>
 #include <optional>
 
 namespace saverhost {
@@ -20,6 +21,8 @@ struct FrameMemory {
 	int32 height = 0;
 	int32 bytesPerRow = 0;
 	uint32* pixels = nullptr;
+	// Returns once the pixels may be written: the output may still be reading the last frame.
+	std::function<void()> waitUntilFree;
 };
 
 // What an output says when the runner asks whether the run goes on.
@@ -47,8 +50,10 @@ struct PresenterAnswer {
 //   output's own business (its events, or simply time) and answers. Wait(0) only looks.
 // - Finish() completes the output after the last frame; it throws Failure when it cannot.
 // - FrameMemoryFor(size) offers the output's own memory for frames of that size (an X
-//   shared-memory image): a view that draws into it is shown by Present without a copy. It stays
-//   valid until the next FrameMemoryFor or the presenter's end; nothing where there is none.
+//   shared-memory image): a view that draws into it is shown by Present without a copy, and waits
+//   for waitUntilFree before it draws, so that Present need not wait for the output to have read
+//   a frame. It stays valid until the next FrameMemoryFor or the presenter's end; nothing where
+//   there is none.
 // One presenter serves one runner; a run on several monitors has a runner and a presenter each.
 class Presenter {
 public:

@@ -304,8 +304,11 @@ TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 	EXPECT_EQ(
 		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16)),
 		B_BAD_VALUE);
+	// The memory's owner is asked before every drawing, while the old pixels are still there.
+	std::vector<uint32> seenBeforeWriting;
 	ASSERT_EQ(
-		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB32, 16)),
+		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB32, 16),
+			[&] { seenBeforeWriting.push_back(memory[5]); }),
 		B_OK);
 	EXPECT_EQ(memory,
 		(std::vector<uint32>{
@@ -316,11 +319,15 @@ TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 	EXPECT_EQ(memory,
 		(std::vector<uint32>{
 			kGreen, kGreen, kGreen, 0x12345678u, kGreen, kRed, kRed, 0x12345678u}));
+	ASSERT_FALSE(seenBeforeWriting.empty());
+	EXPECT_EQ(seenBeforeWriting.back(), kGreen) << "asked only after the drawing";
 
 	fWindow->ResizeTo(3, 1);
 	EXPECT_NE(host::canvasOf(fWindow).Bits(), reinterpret_cast<uint8*>(memory.data()));
+	const size_t asked = seenBeforeWriting.size();
 	fView->FillRect(BRect(0, 0, 0, 0));
 	EXPECT_EQ(memory[0], kGreen);
+	EXPECT_EQ(seenBeforeWriting.size(), asked) << "asked about memory the window no longer uses";
 }
 
 TEST(Window, CanvasHasTheFramesSize)

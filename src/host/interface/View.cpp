@@ -58,7 +58,7 @@ BView::Private::canvas() const
 {
 	if (window == NULL)
 		return NULL;
-	return &BWindow::Private::of(window)->canvas;
+	return &BWindow::Private::of(window)->writableCanvas();
 }
 
 BPoint

@@ -88,6 +88,7 @@ BWindow::Private::resizeCanvas(int32 width, int32 height)
 	for (int32 y = 0; y < pixels.Height(); y++)
 		std::fill_n(pixels.Row32(y), pixels.Width(), 0xff000000u);
 	canvas = std::move(pixels);
+	beforeWriting = nullptr; // the window's own memory again
 }
 
 void
@@ -118,7 +119,7 @@ BWindow::Private::update(BView* view, bool forced)
 		if (data->viewColor != B_TRANSPARENT_COLOR) {
 			host::Paint paint{data->viewColor, data->viewColor, B_OP_COPY, B_SOLID_HIGH, 0, 0};
 			host::PixelRect clip = data->clipInWindow();
-			host::Raster(canvas, clip, paint).FillRect(clip);
+			host::Raster(writableCanvas(), clip, paint).FillRect(clip);
 		}
 		view->Draw(view->Bounds());
 		data->flushQueue();
@@ -139,14 +140,17 @@ canvasOf(BWindow* window)
 }
 
 status_t
-useCanvasPixels(BWindow* window, PixelBuffer pixels)
+useCanvasPixels(BWindow* window, PixelBuffer pixels, std::function<void()> beforeWriting)
 {
-	PixelBuffer& canvas = BWindow::Private::of(window)->canvas;
+	BWindow::Private* data = BWindow::Private::of(window);
 	if (pixels.InitCheck() != B_OK || pixels.ColorSpace() != B_RGB32
-		|| pixels.Width() != canvas.Width() || pixels.Height() != canvas.Height())
+		|| pixels.Width() != data->canvas.Width() || pixels.Height() != data->canvas.Height())
 		return B_BAD_VALUE;
-	pixels.CopyFrom(canvas);
-	canvas = std::move(pixels);
+	if (beforeWriting)
+		beforeWriting();
+	pixels.CopyFrom(data->canvas);
+	data->canvas = std::move(pixels);
+	data->beforeWriting = std::move(beforeWriting);
 	return B_OK;
 }
 

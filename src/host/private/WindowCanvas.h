@@ -33,6 +33,8 @@
 
 #include "PixelBuffer.h"
 
+#include <functional>
+
 namespace host {
 
 PixelBuffer& canvasOf(BWindow* window);
@@ -40,8 +42,11 @@ PixelBuffer& canvasOf(BWindow* window);
 // With the window locked: the window draws into pixels from now on, which must be B_RGB32 and of
 // the window's size (else B_BAD_VALUE and nothing changes). What the canvas showed is copied in.
 // The memory is the caller's to keep until the window is deleted, resized (it then takes memory
-// of its own again) or handed other pixels.
-status_t useCanvasPixels(BWindow* window, PixelBuffer pixels);
+// of its own again) or handed other pixels. beforeWriting, if given, runs on the drawing thread
+// before every drawing into those pixels: memory that someone else may still be reading (an X
+// server, from shared memory) is written only once it returns.
+status_t useCanvasPixels(
+	BWindow* window, PixelBuffer pixels, std::function<void()> beforeWriting = {});
 
 // Locks the window, draws every view fully (view colours, Draw, children) and unlocks.
 void renderWindow(BWindow* window);

@@ -7,6 +7,7 @@
 
 #include "WindowCanvas.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
 	bool hidden = true;
 
 	host::PixelBuffer canvas;
+	std::function<void()> beforeWriting; // see useCanvasPixels
+
+	// The canvas, to be drawn into now.
+	host::PixelBuffer& writableCanvas()
+	{
+		if (beforeWriting)
+			beforeWriting();
+		return canvas;
+	}
 };
 
 #endif // KIV_HOST_WINDOW_PRIVATE_H

@@ -495,6 +495,7 @@ X11Window::DropImage()
 	fImage = nullptr;
 	fImageHoldsFrame = false;
 	fImageLent = false;
+	fImageBusy = false;
 }
 
 std::optional<FrameMemory>
@@ -509,8 +510,18 @@ X11Window::LendImage(int32 width, int32 height)
 	if (!fEncoder->IsCanvasLayout())
 		return std::nullopt;
 	fImageLent = true;
-	return FrameMemory{
-		width, height, fImage->bytes_per_line, reinterpret_cast<uint32*>(fImage->data)};
+	return FrameMemory{width, height, fImage->bytes_per_line,
+		reinterpret_cast<uint32*>(fImage->data), [this] { WaitUntilImageFree(); }};
+}
+
+void
+X11Window::WaitUntilImageFree()
+{
+	if (!fImageBusy)
+		return;
+	fImageBusy = false;
+	// The answer comes once the server has done everything asked, the copy of the image too.
+	NoteErrors();
 }
 
 void
@@ -549,6 +560,12 @@ X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& 
 	fOverlay = overlay;
 	PutImage(0, 0, std::min(fWidth, fImage->width), std::min(fHeight, fImage->height));
 	fImageHoldsFrame = true;
+	if (inImage && fShared) {
+		// The view waits for the server before it draws the next frame into the image.
+		XFlush(fDisplay);
+		fImageBusy = true;
+		return !fGone;
+	}
 	// Also the moment the server is done with the shared memory, before the next frame.
 	NoteErrors();
 	return !fGone;

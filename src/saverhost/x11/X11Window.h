@@ -84,6 +84,9 @@ public:
 	// frame drawn there is put as it is, without a pass over its pixels. The memory stays until
 	// the next call or the window's end.
 	std::optional<FrameMemory> LendImage(int32 width, int32 height);
+	// Returns once the server has read the lent image's last frame. Show does not wait for that:
+	// the server copies one frame while the next is being computed.
+	void WaitUntilImageFree();
 
 	// Whether frames go through shared memory (else through plain image requests).
 	bool UsesShm() const { return fShared; }
@@ -134,6 +137,7 @@ private:
 	bool fShmFailed = false;
 	bool fImageHoldsFrame = false;
 	bool fImageLent = false;
+	bool fImageBusy = false; // put through shared memory, not yet known to be read
 	std::vector<std::string> fOverlay;
 	std::unique_ptr<XPixelEncoder> fEncoder;
 	int32 fFrameWidth = 0;

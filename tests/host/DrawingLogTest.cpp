@@ -3,6 +3,7 @@
 #include <Bitmap.h>
 #include <View.h>
 
+#include "CountingAllocator.h"
 #include "DrawingLog.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,25 @@ TEST(DrawingLog, RecordsNothingUntilAskedAndKeepsItAfterwards)
 	EXPECT_EQ(opsOf(host::drawCalls(&view)), (std::vector<Op>{Op::Sync}));
 	host::clearDrawCalls(&view);
 	EXPECT_TRUE(host::drawCalls(&view).empty());
+}
+
+// Until a test asks, a drawing call builds no record: the string it would copy is never made.
+TEST(DrawingLog, CallsBuildNoRecordUntilAsked)
+{
+	BView view(BRect(0, 0, 119, 89), "view", B_FOLLOW_NONE, 0);
+	const char* text = "longer than any string kept without the heap";
+	view.DrawString(text);
+	uint64_t before = testsupport::allocationCount();
+	view.DrawString(text);
+	view.FillRect(view.Bounds());
+	EXPECT_EQ(testsupport::allocationCount(), before);
+
+	host::recordDrawing(&view, true);
+	view.DrawString(text);
+	before = testsupport::allocationCount();
+	view.DrawString(text);
+	EXPECT_GT(testsupport::allocationCount(), before);
+	EXPECT_EQ(opsOf(host::drawCalls(&view)), (std::vector<Op>{Op::DrawString, Op::DrawString}));
 }
 
 // The preview's frame as the saver draws it, in a view that is in no window.

@@ -11,6 +11,7 @@
 #include <image.h>
 
 #include <AllocationFaults.h>
+#include <BitmapPrivate.h>
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,9 @@ TEST_P(SaverFullStart, CopiesTheScreenAndRemapsItIntoTheFrame)
 	EXPECT_EQ(copy->Bounds(), BRect(0, 0, start.width - 1, start.height - 1));
 	EXPECT_EQ(copy->ColorSpace(), start.space);
 	ASSERT_EQ(copy->BytesPerRow(), start.bytesPerRow);
-	const uint8* copyBits = static_cast<const uint8*>(copy->Bits());
 	for (int32 y = 0; y < start.height; y++) {
 		std::vector<uint8> row = screen.rowBytes(y);
-		ASSERT_EQ(
-			std::memcmp(copyBits + size_t(y) * size_t(start.bytesPerRow), row.data(), row.size()),
-			0)
+		ASSERT_EQ(std::memcmp(host::pixelsOf(copy)->RowBits(y), row.data(), row.size()), 0)
 			<< "row " << y;
 	}
 

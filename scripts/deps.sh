@@ -15,7 +15,7 @@ packagesFor() {
 	build) echo cmake g++ make pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
 		libfreetype-dev libfontconfig-dev fonts-dejavu-core libcli11-dev libx11-dev libxext-dev \
 		libxinerama-dev libxrandr-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
-		attr libexpat1-dev libwayland-dev wayland-protocols clang-format ;;
+		attr libexpat1-dev libwayland-dev wayland-protocols libxkbcommon-dev clang-format ;;
 	test) echo libclang-rt-14-dev man-db ;;
 	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver ;;
 	wayland) echo sway grim swayidle wayvnc ;;

@@ -314,7 +314,7 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
 	window->SetInputHandler([&](const WaylandInput& input) {
-		// Keys reach the panel only with their text, which this display does not read.
+		// A key that types nothing (a modifier) is no key to the panel.
 		if (input.bytes.empty()
 			&& (input.kind == WaylandInput::Kind::KeyDown
 				|| input.kind == WaylandInput::Kind::KeyUp))

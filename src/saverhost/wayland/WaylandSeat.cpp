@@ -5,13 +5,19 @@
 #include <wayland-client.h>
 
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace saverhost {
 
 namespace {
+
+// The key code the kits' messages carry is X's: the evdev code plus 8.
+constexpr uint32_t kEvdevOffset = 8;
 
 int32
 buttonBit(uint32_t button)
@@ -85,8 +91,18 @@ struct WaylandSeat::Listeners {
 	static void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 	static void AxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
 
-	// The key map is for turning keys into text, which nothing here needs.
-	static void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+	static void Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size)
+	{
+		if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+			void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+			if (map != MAP_FAILED) {
+				const char* text = static_cast<const char*>(map);
+				seatOf(data).fKeyText.SetKeymap(std::string(text, strnlen(text, size)));
+				munmap(map, size);
+			}
+		}
+		close(fd);
+	}
 	static void KeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
 	{
 		seatOf(data).fKeyboardSurface = seatOf(data).Find(surface);
@@ -103,7 +119,8 @@ struct WaylandSeat::Listeners {
 		WaylandInput input;
 		input.kind = state == WL_KEYBOARD_KEY_STATE_PRESSED ? WaylandInput::Kind::KeyDown
 															: WaylandInput::Kind::KeyUp;
-		input.key = int32(key);
+		input.bytes = seatOf(data).fKeyText.BytesOf(key);
+		input.key = int32(key + kEvdevOffset);
 		surface->HandleInput(input);
 	}
 	static void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}

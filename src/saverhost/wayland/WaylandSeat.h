@@ -1,6 +1,7 @@
 #ifndef SAVERHOST_WAYLAND_SEAT_H
 #define SAVERHOST_WAYLAND_SEAT_H
 
+#include "KeyText.h"
 #include "WaylandConnection.h"
 #include "WaylandSurface.h"
 
@@ -43,6 +44,7 @@ private:
 	int32 fPointerX = 0;
 	int32 fPointerY = 0;
 	int32 fButtons = 0;
+	KeyText fKeyText;
 };
 
 } // namespace saverhost

@@ -27,7 +27,7 @@ struct WaylandInput {
 	int32 y = 0;
 	int32 buttons = 0; // held after the event: 1 primary, 2 secondary, 4 tertiary
 	std::string bytes; // UTF-8 text of a key, or the kits' code of a function key
-	int32 key = 0;     // the evdev key code
+	int32 key = 0;     // the key code as X gives it: the evdev code plus 8
 };
 
 // Which input ends what a surface shows.

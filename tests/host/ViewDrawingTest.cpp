@@ -4,6 +4,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include "BitmapPrivate.h"
 #include "CanvasFixture.h"
 #include "Palette.h"
 #include "PixelConvert.h"
@@ -170,6 +171,36 @@ INSTANTIATE_TEST_SUITE_P(Spaces, BitmapSpaces,
 	[](const testing::TestParamInfo<color_space>& param) {
 		return "space" + std::to_string(int(param.param));
 	});
+
+// Every 15- and 16-bit value and every palette index, and 24-bit pixels of many values, copied at
+// their size (a road of their own, through pixman) land exactly as the row conversion makes them,
+// also when the view shows only part of the bitmap.
+TEST_F(ViewDrawing, CopiedBitmapsEqualTheRowConversionForEveryValue)
+{
+	makeWindow(256, 256, BRect(0, 0, 255, 255));
+	for (color_space space : {B_RGB16, B_RGB15, B_CMAP8, B_RGB24}) {
+		BBitmap bitmap(BRect(0, 0, 258, 257), space);
+		host::PixelBuffer& pixels = *host::pixelsOf(&bitmap);
+		for (int32 y = 0; y < pixels.Height(); y++) {
+			for (int32 x = 0; x < pixels.Width(); x++) {
+				uint32 value = uint32(y * 256 + x) * (space == B_RGB24 ? 65599u : 1u);
+				memcpy(pixels.PixelAt(x, y), &value, size_t(pixels.BytesPerPixel()));
+			}
+		}
+		for (BPoint at : {BPoint(0, 0), BPoint(-3, -2)}) {
+			clear(kBlack);
+			fView->DrawBitmap(&bitmap, at);
+			int32 dx = -int32(at.x), dy = -int32(at.y);
+			std::vector<uint32> expected(256);
+			for (int32 y = 0; y < 256; y++) {
+				host::rowToBGRA(space, pixels.PixelAt(dx, y + dy), expected.data(), 256);
+				for (int32 x = 0; x < 256; x++)
+					ASSERT_EQ(pixel(x, y), expected[size_t(x)])
+						<< "space " << space << " at " << x << "," << y << " drawn at " << dx;
+			}
+		}
+	}
+}
 
 TEST_F(ViewDrawing, CmapPixelsGoThroughThePalette)
 {

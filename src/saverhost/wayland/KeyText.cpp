@@ -84,8 +84,8 @@ KeyText::SetKeymap(const std::string& text)
 	Drop();
 	if (fContext == nullptr)
 		return false;
-	fKeymap = xkb_keymap_new_from_buffer(fContext, text.data(), text.size(),
-		XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+	fKeymap = xkb_keymap_new_from_buffer(
+		fContext, text.data(), text.size(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
 	if (fKeymap != nullptr)
 		fState = xkb_state_new(fKeymap);
 	if (fState == nullptr)

@@ -263,4 +263,16 @@ Raster::Cover(int32 x, int32 y, rgb_color color, uint8 coverage)
 	}
 }
 
+void
+Raster::CoverMask(const PixelBuffer& mask, int32 left, int32 top, rgb_color color)
+{
+	if (mask.ColorSpace() != B_GRAY8)
+		return;
+	for (int32 row = 0; row < mask.Height(); row++) {
+		const uint8* coverage = mask.RowBits(row);
+		for (int32 column = 0; column < mask.Width(); column++)
+			Cover(left + column, top + row, color, coverage[column]);
+	}
+}
+
 } // namespace host

@@ -88,12 +88,9 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 		BPoint start = fView->originInWindow() + where;
 		advance = host::renderString(
 			fView->font, string, length, start.x, start.y, [&](const host::GlyphImage& glyph) {
-				for (int32 row = 0; row < glyph.rows; row++) {
-					const uint8* coverage = glyph.coverage + ptrdiff_t(row) * glyph.pitch;
-					for (int32 column = 0; column < glyph.width; column++) {
-						raster.Cover(glyph.left + column, glyph.top + row, color, coverage[column]);
-					}
-				}
+				raster.CoverMask(host::PixelBuffer::Wrap(
+									 glyph.coverage, glyph.width, glyph.rows, B_GRAY8, glyph.pitch),
+					glyph.left, glyph.top, color);
 			});
 	} else {
 		advance = fView->font.StringWidth(string, length);

@@ -64,6 +64,8 @@ public:
 	void FillEllipse(const PixelRect& area);
 	// A colour put over a pixel at coverage/255 of its strength (anti-aliased text).
 	void Cover(int32 x, int32 y, rgb_color color, uint8 coverage);
+	// The same for every pixel of a B_GRAY8 mask of coverages whose top left is at (left, top).
+	void CoverMask(const PixelBuffer& mask, int32 left, int32 top, rgb_color color);
 	// The source rectangle of a bitmap's pixels (any space the kits convert) into the
 	// destination rectangle, scaled to the nearest pixel when the sizes differ.
 	void DrawBitmap(

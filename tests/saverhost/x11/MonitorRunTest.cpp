@@ -87,34 +87,43 @@ TEST(MonitorRun, EveryMonitorShowsATunnelOfItsOwnPartOfTheDesktop)
 	EXPECT_TRUE(saysItDrew(folder, "160x120")) << logOf(folder);
 }
 
-// xrandr shrinks the screen during the run: the tunnel starts again at the new size, on the
-// desktop as it was when the run began, stretched over the new screen; the report gives both.
+// xrandr shrinks the screen during the run, covered by our window or drawn on as the root
+// window: the tunnel starts again at the new size, on the desktop as it was when the run began,
+// stretched over the new screen; the report gives both sizes.
 TEST(MonitorRun, AScreenSizeChangeRestartsTheTunnelAtTheNewSize)
 {
-	const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"320x240"});
-	TempFolder folder;
-	Display* display = server->Dpy();
-	const Picture desktop = testDesktop(320, 240);
-	const std::vector<Picture> before
-		= framesOfPart(folder, "before", desktop, {0, 0, 320, 240}, 320, 240, 320, 240);
-	const std::vector<Picture> after
-		= framesOfPart(folder, "after", desktop, {0, 0, 160, 160}, 160, 160, 160, 160);
-	showOnRoot(display, desktop);
-	std::unique_ptr<ChildProcess> saverhost = startSaverhost(*server, folder.Path(), {"run"});
-	ASSERT_TRUE(waitForFrame(display, server->Root(), before, 8s)) << logOf(folder);
+	for (const bool root : {false, true}) {
+		SCOPED_TRACE(root ? "--root" : "covering the screen");
+		const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"320x240"});
+		TempFolder folder;
+		Display* display = server->Dpy();
+		const Picture desktop = testDesktop(320, 240);
+		const std::vector<Picture> before
+			= framesOfPart(folder, "before", desktop, {0, 0, 320, 240}, 320, 240, 320, 240);
+		const std::vector<Picture> after
+			= framesOfPart(folder, "after", desktop, {0, 0, 160, 160}, 160, 160, 160, 160);
+		showOnRoot(display, desktop);
+		std::unique_ptr<ChildProcess> saverhost
+			= startSaverhost(*server, folder.Path(), {root ? "--root" : "run"});
+		ASSERT_TRUE(waitForFrame(display, server->Root(), before, 8s)) << logOf(folder);
 
-	ChildProcess::Options quiet;
-	quiet.environment = {server->Environment()};
-	ChildProcess xrandr({"xrandr", "-s", "160x160"}, quiet);
-	const std::optional<int> resized = xrandr.Wait(10s);
-	ASSERT_TRUE(resized && exitCodeOf(*resized) == 0) << "xrandr could not change the size";
+		ChildProcess::Options quiet;
+		quiet.environment = {server->Environment()};
+		ChildProcess xrandr({"xrandr", "-s", "160x160"}, quiet);
+		const std::optional<int> resized = xrandr.Wait(10s);
+		ASSERT_TRUE(resized && exitCodeOf(*resized) == 0) << "xrandr could not change the size";
 
-	EXPECT_TRUE(waitForFrame(display, server->Root(), after, 8s))
-		<< "no tunnel at the new size; " << logOf(folder);
-	pressKey(display);
-	ASSERT_EQ(exitCodeWithin(*saverhost, 5s), 0) << logOf(folder);
-	EXPECT_TRUE(saysItDrew(folder, "320x240")) << logOf(folder);
-	EXPECT_TRUE(saysItDrew(folder, "160x160")) << logOf(folder);
+		EXPECT_TRUE(waitForFrame(display, server->Root(), after, 8s))
+			<< "no tunnel at the new size; " << logOf(folder);
+		// The daemon ends a run on the root with SIGTERM; one covering the screen ends on a key.
+		if (root)
+			saverhost->Signal(SIGTERM);
+		else
+			pressKey(display);
+		ASSERT_EQ(exitCodeWithin(*saverhost, 5s), 0) << logOf(folder);
+		EXPECT_TRUE(saysItDrew(folder, "320x240")) << logOf(folder);
+		EXPECT_TRUE(saysItDrew(folder, "160x160")) << logOf(folder);
+	}
 }
 
 // A window smaller than the screen, handed over or opened, gets a tunnel of the whole desktop

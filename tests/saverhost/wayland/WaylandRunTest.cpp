@@ -280,3 +280,32 @@ TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysS
 	EXPECT_EQ(said.find("saverhost: warning", warning + 1), std::string::npos)
 		<< "said more than once: " << said;
 }
+
+TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
+{
+	const Picture desktop = testDesktop(kWidth, kHeight);
+	SwayServer sway(desktop);
+	TempFolder folder;
+	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 400);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run", "--window"});
+	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames)) << logOf(folder);
+
+	// Another workspace hides the window for two seconds; at the tick the run would draw 200
+	// frames meanwhile.
+	const auto hidden = std::chrono::steady_clock::now();
+	sway.Message({"workspace", "away"});
+	std::this_thread::sleep_for(2s);
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	const double hiddenFor
+		= std::chrono::duration<double>(std::chrono::steady_clock::now() - hidden).count();
+	int drawn = 0;
+	double seconds = 0;
+	ASSERT_EQ(std::sscanf(textOf(folder / "saverhost.log").c_str(), "Drew %d frames of %*s in %lf",
+				  &drawn, &seconds),
+		2)
+		<< logOf(folder);
+	// Whatever was drawn, it was drawn while the window was in sight.
+	EXPECT_LT(drawn, (seconds - hiddenFor + 0.5) / std::chrono::duration<double>(kTick).count())
+		<< logOf(folder);
+}

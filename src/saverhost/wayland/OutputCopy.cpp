@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -96,9 +97,15 @@ copyOutput(const std::string& outputName, std::string* reason)
 		*reason = "the compositor gives its outputs no names to copy them by";
 		return std::nullopt;
 	}
-	PrivateFolder folder;
-	const std::string picture = (folder.Path() / "output.png").string();
-	const std::string messages = (folder.Path() / "grim.txt").string();
+	std::optional<PrivateFolder> folder;
+	try {
+		folder.emplace();
+	} catch (const Failure& failure) {
+		*reason = failure.what();
+		return std::nullopt;
+	}
+	const std::string picture = (folder->Path() / "output.png").string();
+	const std::string messages = (folder->Path() / "grim.txt").string();
 
 	// No shell: the output's name is one argument, whatever it holds. The picture is written
 	// uncompressed, since it is read back at once.

@@ -35,6 +35,8 @@ public:
 	// What a client of this compositor needs in its environment.
 	std::vector<std::string> Environment() const;
 	const std::filesystem::path& Folder() const { return fFolder; }
+	// The compositor's socket by its full path.
+	std::filesystem::path Socket() const { return fFolder / fSocket; }
 
 	// Runs swaymsg with the arguments; its output, or std::runtime_error when it fails.
 	std::string Message(const std::vector<std::string>& args) const;

@@ -32,7 +32,13 @@ startSaverhost(const SwayServer& sway, const TempFolder& folder,
 	ChildProcess::Options options;
 	options.environment = sway.Environment();
 	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-	options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+	// The test's own entries replace the compositor's of the same name.
+	for (const std::string& entry : environment) {
+		const std::string name = entry.substr(0, entry.find('=') + 1);
+		std::erase_if(options.environment,
+			[&](const std::string& given) { return given.rfind(name, 0) == 0; });
+		options.environment.push_back(entry);
+	}
 	options.unset = {"DISPLAY"};
 	options.output = folder / "saverhost.log";
 	return std::make_unique<ChildProcess>(argv, options);
@@ -252,33 +258,52 @@ TEST(WaylandRun, EachOutputGetsATunnelOfWhatItShowed)
 
 TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysSoOnce)
 {
-	const Picture desktop = testDesktop(kWidth, kHeight);
-	SwayServer sway(desktop);
-	sway.AddOutput(testDesktop(kWidth, kHeight, 0x804000));
-	TempFolder folder;
-	const std::vector<Picture> copiedFrames = headlessFrames(folder.Path(), desktop, 400);
-	// No grim to be found: no output can be copied.
-	std::filesystem::create_directory(folder / "empty");
-	std::unique_ptr<ChildProcess> saverhost
-		= startSaverhost(sway, folder, {"run"}, {"PATH=" + (folder / "empty").string()});
+	struct Case {
+		const char* why;
+		std::string warning;
+	};
+	const Case cases[] = {
+		{"no grim", "saverhost: warning: cannot run grim"},
+		{"no room", "saverhost: warning: cannot make a folder for the desktop copy"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.why);
+		const Picture desktop = testDesktop(kWidth, kHeight);
+		SwayServer sway(desktop);
+		sway.AddOutput(testDesktop(kWidth, kHeight, 0x804000));
+		TempFolder folder;
+		const std::vector<Picture> copiedFrames = headlessFrames(folder.Path(), desktop, 400);
+		std::filesystem::create_directory(folder / "empty");
+		std::vector<std::string> environment;
+		if (c.warning.find("grim") != std::string::npos) {
+			// No grim to be found: no output can be copied.
+			environment = {"PATH=" + (folder / "empty").string()};
+		} else {
+			// The compositor by its full path, and a runtime folder where nothing can be made.
+			environment = {"WAYLAND_DISPLAY=" + sway.Socket().string(),
+				"XDG_RUNTIME_DIR=" + (folder / "empty" / "missing").string()};
+		}
+		std::unique_ptr<ChildProcess> saverhost
+			= startSaverhost(sway, folder, {"run"}, environment);
 
-	// A tunnel runs, and not one of what the output showed.
-	Picture shot;
-	ASSERT_TRUE(eventually([&] {
-		shot = sway.Screenshot();
-		return !samePixels(shot, desktop);
-	})) << "the output was not covered; "
-		<< logOf(folder);
-	EXPECT_TRUE(eventually([&] { return !samePixels(sway.Screenshot(), shot); }))
-		<< "no new frames came";
-	EXPECT_FALSE(frameIndexOf(shot, copiedFrames)) << "the output was copied after all";
-	saverhost->Signal(SIGTERM);
-	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
-	const std::string said = textOf(folder / "saverhost.log");
-	const size_t warning = said.find("saverhost: warning: cannot run grim");
-	EXPECT_NE(warning, std::string::npos) << said;
-	EXPECT_EQ(said.find("saverhost: warning", warning + 1), std::string::npos)
-		<< "said more than once: " << said;
+		// A tunnel runs, and not one of what the output showed.
+		Picture shot;
+		ASSERT_TRUE(eventually([&] {
+			shot = sway.Screenshot();
+			return !samePixels(shot, desktop);
+		})) << "the output was not covered; "
+			<< logOf(folder);
+		EXPECT_TRUE(eventually([&] { return !samePixels(sway.Screenshot(), shot); }))
+			<< "no new frames came";
+		EXPECT_FALSE(frameIndexOf(shot, copiedFrames)) << "the output was copied after all";
+		saverhost->Signal(SIGTERM);
+		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+		const std::string said = textOf(folder / "saverhost.log");
+		const size_t warning = said.find(c.warning);
+		EXPECT_NE(warning, std::string::npos) << said;
+		EXPECT_EQ(said.find("saverhost: warning", warning + 1), std::string::npos)
+			<< "said more than once: " << said;
+	}
 }
 
 TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)

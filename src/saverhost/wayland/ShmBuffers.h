@@ -27,6 +27,7 @@ public:
 	int32 Width() const { return fPixels.Width(); }
 	int32 Height() const { return fPixels.Height(); }
 	uint32_t* Row(int32 y) { return fPixels.Row32(y); }
+	host::PixelBuffer& Pixels() { return fPixels; }
 
 	// Between an attach and the compositor's release the buffer is the compositor's to read.
 	bool Busy() const { return fBusy; }

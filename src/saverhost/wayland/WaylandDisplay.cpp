@@ -3,6 +3,7 @@
 #include "BuiltInDesktop.h"
 #include "DefaultAddOn.h"
 #include "Failure.h"
+#include "FrameRateMeter.h"
 #include "OutputCopy.h"
 #include "TickPacer.h"
 
@@ -81,22 +82,25 @@ wantsWaylandDisplay(const Options& options)
 class WaylandDisplay::SurfacePresenter : public Presenter {
 public:
 	SurfacePresenter(WaylandConnection& connection, WaylandSeat& seat,
-		std::vector<std::unique_ptr<WaylandSurface>> surfaces) :
+		std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate) :
 		fConnection(connection),
 		fSeat(seat),
-		fSurfaces(std::move(surfaces))
+		fSurfaces(std::move(surfaces)),
+		fShowFrameRate(showFrameRate)
 	{
 		for (const auto& surface : fSurfaces)
 			fSeat.Attach(*surface);
 	}
 	// One surface on a connection of its own, run at the size it has; a new size restarts it.
 	SurfacePresenter(std::unique_ptr<WaylandConnection> connection,
-		std::unique_ptr<WaylandSeat> seat, std::unique_ptr<WaylandSurface> surface) :
+		std::unique_ptr<WaylandSeat> seat, std::unique_ptr<WaylandSurface> surface,
+		bool showFrameRate) :
 		fOwnConnection(std::move(connection)),
 		fOwnSeat(std::move(seat)),
 		fConnection(*fOwnConnection),
 		fSeat(*fOwnSeat),
-		fRunSize(RunSize{surface->Width(), surface->Height()})
+		fRunSize(RunSize{surface->Width(), surface->Height()}),
+		fShowFrameRate(showFrameRate)
 	{
 		fSurfaces.push_back(std::move(surface));
 		fSeat.Attach(*fSurfaces.front());
@@ -109,8 +113,12 @@ public:
 
 	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
+		if (fShowFrameRate)
+			fMeter.Frame();
+		const std::vector<std::string> overlay
+			= fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{};
 		for (const auto& surface : fSurfaces)
-			surface->Show(frame);
+			surface->Show(frame, overlay);
 	}
 
 	PresenterAnswer Wait(bigtime_t timeout) override
@@ -142,6 +150,8 @@ private:
 	WaylandSeat& fSeat;
 	std::optional<RunSize> fRunSize;
 	std::vector<std::unique_ptr<WaylandSurface>> fSurfaces;
+	bool fShowFrameRate;
+	FrameRateMeter fMeter;
 };
 
 WaylandDisplay::WaylandDisplay(const Options& options, const QuitRequest& quit) :
@@ -221,9 +231,10 @@ WaylandDisplay::Frames() const
 }
 
 std::unique_ptr<Presenter>
-WaylandDisplay::Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces)
+WaylandDisplay::Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate)
 {
-	return std::make_unique<SurfacePresenter>(fConnection, fSeat, std::move(surfaces));
+	return std::make_unique<SurfacePresenter>(
+		fConnection, fSeat, std::move(surfaces), showFrameRate);
 }
 
 std::vector<DesktopArea>
@@ -259,7 +270,7 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 	const RunSize size = surface->Configured() ? RunSize{surface->Width(), surface->Height()}
 											   : RunSize{area.width, area.height};
 	return {std::make_unique<SurfacePresenter>(
-				std::move(connection), std::move(seat), std::move(surface)),
+				std::move(connection), std::move(seat), std::move(surface), fOptions.fps),
 		size};
 }
 
@@ -282,7 +293,7 @@ WaylandDisplay::SaverOutput()
 	if (!fOptions.window)
 		for (const auto& surface : surfaces)
 			surface->SetEndOn({true, true, true});
-	return Show(std::move(surfaces));
+	return Show(std::move(surfaces), fOptions.fps);
 }
 
 bool
@@ -300,7 +311,7 @@ WaylandDisplay::PreviewOutput(int32 width, int32 height)
 	std::vector<std::unique_ptr<WaylandSurface>> surfaces;
 	surfaces.push_back(
 		WaylandSurface::Open(fConnection, addOnName(fOptions) + " preview", width, height, false));
-	return Show(std::move(surfaces));
+	return Show(std::move(surfaces), false);
 }
 
 void

@@ -68,7 +68,8 @@ private:
 		DesktopArea area; // in the desktop picture
 	};
 
-	std::unique_ptr<Presenter> Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces);
+	std::unique_ptr<Presenter> Show(
+		std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate);
 	void CopyDesktop();
 	bool CoversOutputs() const;
 

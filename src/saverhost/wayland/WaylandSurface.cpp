@@ -216,7 +216,7 @@ WaylandSurface::HandleFrameDone(void* data, wl_callback* callback, uint32_t)
 }
 
 bool
-WaylandSurface::Show(const host::PixelBuffer& frame)
+WaylandSurface::Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay)
 {
 	if (!WantsFrame() || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
@@ -224,6 +224,11 @@ WaylandSurface::Show(const host::PixelBuffer& frame)
 	if (buffer == nullptr)
 		return false;
 	scaleInto(frame, *buffer);
+	if (!overlay.empty()) {
+		if (fOverlay == nullptr)
+			fOverlay = std::make_unique<OverlayText>();
+		fOverlay->Draw(buffer->Pixels(), overlay);
+	}
 	fFrameWidth = frame.Width();
 	fFrameHeight = frame.Height();
 

@@ -75,7 +75,7 @@ public:
 
 	void Discard() noexcept
 	{
-		if (fSlot >= 0 && !fRenamed && fDescriptor >= 0)
+		if (fSlot >= 0 && fLocked && !fRenamed)
 			::unlink(fPath.c_str());
 		closeDescriptor();
 		PartialFiles::Unlist(fSlot);
@@ -89,7 +89,9 @@ private:
 	void openLocked()
 	{
 		for (;;) {
-			fDescriptor = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+			// A link or a FIFO planted under the name is refused, not followed or waited on.
+			fDescriptor = ::open(
+				fPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
 			if (fDescriptor < 0)
 				fail(fTarget, "cannot create a temporary file beside it", errno);
 			while (::flock(fDescriptor, LOCK_EX) != 0)
@@ -106,6 +108,8 @@ private:
 				break;
 			closeDescriptor();
 		}
+		// From here on the file under the name is this one's, to remove should it fail.
+		fLocked = true;
 		if (::ftruncate(fDescriptor, 0) != 0)
 			fail(fTarget, "cannot empty the temporary file beside it", errno);
 	}
@@ -121,6 +125,7 @@ private:
 	std::filesystem::path fPath;
 	int fSlot = -1;
 	int fDescriptor = -1;
+	bool fLocked = false;
 	bool fRenamed = false;
 };
 

@@ -142,6 +142,19 @@ TEST(AtomicFileTest, WhatIsNoRegularFileIsNeverReplaced)
 	EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
 	EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
 	EXPECT_EQ(entriesIn(folder.Path()), 2u);
+
+	// Nor is what someone put where the temporary file goes followed, waited on or removed.
+	writeBytes(folder / "elsewhere", bytesOf("kept"));
+	std::filesystem::create_symlink(folder / "elsewhere", temporaryFileFor(folder / "linked"));
+	ASSERT_EQ(::mkfifo(temporaryFileFor(folder / "piped").c_str(), 0600), 0);
+	for (const char* name : {"linked", "piped"}) {
+		SCOPED_TRACE(name);
+		EXPECT_THROW(replaceFileAtomically(folder / name, bytesOf("x")), Failure);
+		EXPECT_FALSE(std::filesystem::exists(folder / name));
+	}
+	EXPECT_EQ(readBytes(folder / "elsewhere"), bytesOf("kept"));
+	EXPECT_TRUE(std::filesystem::is_symlink(temporaryFileFor(folder / "linked")));
+	EXPECT_TRUE(std::filesystem::is_fifo(temporaryFileFor(folder / "piped")));
 }
 
 TEST(AtomicFileTest, FailureBeforeTheRenameRemovesTheTemporaryFile)

@@ -4,6 +4,7 @@
 #include <NodeInfo.h>
 #include <image.h>
 
+#include "BitmapPrivate.h"
 #include "IconSource.h"
 #include "Resources.h"
 #include "StorageFixture.h"
@@ -37,11 +38,9 @@ std::vector<uint8>
 pixelsOf(const BBitmap& bitmap)
 {
 	std::vector<uint8> pixels;
-	int32 side = bitmap.Bounds().IntegerWidth() + 1;
-	const uint8* rows = static_cast<const uint8*>(bitmap.Bits());
-	for (int32 y = 0; y < side; y++)
-		pixels.insert(
-			pixels.end(), rows + y * bitmap.BytesPerRow(), rows + y * bitmap.BytesPerRow() + side);
+	const host::PixelBuffer& rows = *host::pixelsOf(&bitmap);
+	for (int32 y = 0; y < rows.Height(); y++)
+		pixels.insert(pixels.end(), rows.RowBits(y), rows.RowBits(y) + rows.Width());
 	return pixels;
 }
 

@@ -26,8 +26,8 @@ bitmapOf(int32 width, int32 height, color_space space, const std::vector<uint32>
 {
 	BBitmap* bitmap = new BBitmap(BRect(0, 0, float(width - 1), float(height - 1)), space);
 	for (int32 y = 0; y < height; y++) {
-		host::rowFromBGRA(space, &pixels[size_t(y * width)],
-			static_cast<uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow(), width, true);
+		host::rowFromBGRA(
+			space, &pixels[size_t(y * width)], host::pixelsOf(bitmap)->RowBits(y), width, true);
 	}
 	return bitmap;
 }

@@ -550,13 +550,16 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 	for (const CommandSpec& spec : kCommands)
 		commandNames.push_back(spec.name);
 	const CommandSpec* command = nullptr;
+	bool optionsEnded = false;
 	for (size_t i = 1; i < args.size(); i++) {
 		const std::string& word = args[i];
-		if (word == "--")
-			break;
+		if (word == "--" && !optionsEnded) {
+			optionsEnded = true;
+			continue;
+		}
 		std::string name;
 		std::optional<std::string> attached;
-		if (splitOption(word, &name, &attached)) {
+		if (!optionsEnded && splitOption(word, &name, &attached)) {
 			if (name == "help" || name == "h" || name == "version")
 				continue;
 			bool takesValue = false;
@@ -564,6 +567,8 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 			const unsigned here
 				= kGlobal | (command != nullptr ? 1u << unsigned(command->command) : 0u);
 			if (takenBy & here) {
+				if (takesValue && !attached && i + 1 == args.size())
+					return word + " needs a value";
 				if (takesValue && !attached)
 					i++;
 				continue;
@@ -592,12 +597,19 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 		return command->name + std::string(" takes options only, not the word '") + word + "'";
 	}
 	if (command == nullptr)
-		return "a command is needed: run, preview, config or settings ('saverhost --help' "
-			   "describes them)";
+		return "a command is needed: run, preview, config or settings";
 
 	const std::string message = error.what();
 	if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)
 		return message; // our own checks' words, after the option's name
+	// "Could not convert: --quiet = abc": a value given to a switch.
+	const std::string convert = "Could not convert: ";
+	const size_t equals = message.find(" = ");
+	if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr
+		&& message.rfind(convert, 0) == 0 && equals != std::string::npos)
+		return message.substr(convert.size(), equals - convert.size())
+			+ " is a switch: give it alone, or =true or =false, not '" + message.substr(equals + 3)
+			+ "'";
 	if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
 		return optionOf(message)
 			+ (message.find("At Most") != std::string::npos ? " is given more than once"

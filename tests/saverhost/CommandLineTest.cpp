@@ -165,6 +165,50 @@ TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
 	EXPECT_EQ(fewest.options->depth, 8);
 }
 
+// No finding of the option library reaches the person as it words it: each mistake is named, with
+// the option or command likely meant when one is close.
+TEST(CommandLineTest, MistakesAreSaidInThePersonsWords)
+{
+	const struct {
+		std::vector<const char*> words;
+		const char* said;
+	} cases[] = {
+		{{}, "a command is needed: run, preview, config or settings"},
+		{{"-q"}, "a command is needed: run, preview, config or settings"},
+		{{"prevew"},
+			"'prevew' is not a command; the commands are run, preview, config and "
+			"settings; did you mean preview?"},
+		{{"run", "--fram", "3"}, "--fram is not an option of run; did you mean --frames?"},
+		{{"run", "--deph=8"}, "--deph is not an option of run; did you mean --depth?"},
+		{{"config", "--tabs", "Credits"}, "--tabs is not an option of config; did you mean --tab?"},
+		{{"run", "--zzzzzz"},
+			"--zzzzzz is not an option of run; 'saverhost run --help' lists them"},
+		{{"settings", "--out", "x.png"},
+			"--out is an option of run, preview and config, not of settings"},
+		{{"--frames", "3", "run"},
+			"--frames is an option of run, not of saverhost; give the "
+			"command first"},
+		{{"run", "extra"}, "run takes options only, not the word 'extra'"},
+		{{"run", "--", "extra"}, "run takes options only, not the word 'extra'"},
+		{{"--add-on"}, "--add-on needs a value"},
+		{{"config", "--tab"}, "--tab needs a value"},
+		{{"run", "--size", "8x8", "--size", "9x9"}, "--size is given more than once"},
+		{{"run", "--quiet=abc"},
+			"--quiet is a switch: give it alone, or =true or =false, not 'abc'"},
+		{{"preview", "--out", "p.webp"},
+			"--out: the picture is written as PNG; give a name ending in .png"},
+	};
+	for (const auto& c : cases) {
+		std::vector<const char*> argv = {"saverhost"};
+		argv.insert(argv.end(), c.words.begin(), c.words.end());
+		testing::internal::CaptureStderr();
+		const ParsedCommandLine parsed = parseCommandLine(int(argv.size()), argv.data(), nullptr);
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(parsed.exitCode, kExitUsage) << c.said;
+		EXPECT_EQ(said.rfind(std::string("saverhost: ") + c.said + "\n", 0), 0u) << said;
+	}
+}
+
 TEST(CommandLineTest, MistakesAreBadUsageAndHelpIsSuccess)
 {
 	const struct {

@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "FrameRateMeter.h"
 #include "OutputCopy.h"
+#include "OverlayText.h"
 #include "TickPacer.h"
 
 #include <Window.h>
@@ -86,7 +87,7 @@ public:
 		fConnection(connection),
 		fSeat(seat),
 		fSurfaces(std::move(surfaces)),
-		fShowFrameRate(showFrameRate)
+		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
 	{
 		for (const auto& surface : fSurfaces)
 			fSeat.Attach(*surface);
@@ -100,7 +101,7 @@ public:
 		fConnection(*fOwnConnection),
 		fSeat(*fOwnSeat),
 		fRunSize(RunSize{surface->Width(), surface->Height()}),
-		fShowFrameRate(showFrameRate)
+		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
 	{
 		fSurfaces.push_back(std::move(surface));
 		fSeat.Attach(*fSurfaces.front());
@@ -113,12 +114,15 @@ public:
 
 	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
-		if (fShowFrameRate)
-			fMeter.Frame();
-		const std::vector<std::string> overlay
-			= fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{};
+		if (fOverlay == nullptr) {
+			for (const auto& surface : fSurfaces)
+				surface->Show(frame);
+			return;
+		}
+		fMeter.Frame();
+		const std::vector<std::string> lines = fMeter.Lines();
 		for (const auto& surface : fSurfaces)
-			surface->Show(frame, overlay);
+			surface->Show(frame, [&](host::PixelBuffer& shown) { fOverlay->Draw(shown, lines); });
 	}
 
 	PresenterAnswer Wait(bigtime_t timeout) override
@@ -150,7 +154,9 @@ private:
 	WaylandSeat& fSeat;
 	std::optional<RunSize> fRunSize;
 	std::vector<std::unique_ptr<WaylandSurface>> fSurfaces;
-	bool fShowFrameRate;
+	// For --fps; made here, on the thread that makes the presenters one after another, since
+	// finding its font is not safe on several threads at once.
+	std::unique_ptr<OverlayText> fOverlay;
 	FrameRateMeter fMeter;
 };
 

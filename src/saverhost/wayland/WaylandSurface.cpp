@@ -216,7 +216,8 @@ WaylandSurface::HandleFrameDone(void* data, wl_callback* callback, uint32_t)
 }
 
 bool
-WaylandSurface::Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay)
+WaylandSurface::Show(
+	const host::PixelBuffer& frame, const std::function<void(host::PixelBuffer&)>& drawOver)
 {
 	if (!WantsFrame() || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
@@ -224,11 +225,8 @@ WaylandSurface::Show(const host::PixelBuffer& frame, const std::vector<std::stri
 	if (buffer == nullptr)
 		return false;
 	scaleInto(frame, *buffer);
-	if (!overlay.empty()) {
-		if (fOverlay == nullptr)
-			fOverlay = std::make_unique<OverlayText>();
-		fOverlay->Draw(buffer->Pixels(), overlay);
-	}
+	if (drawOver)
+		drawOver(buffer->Pixels());
 	fFrameWidth = frame.Width();
 	fFrameHeight = frame.Height();
 

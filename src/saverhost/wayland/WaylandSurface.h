@@ -2,7 +2,6 @@
 #define SAVERHOST_WAYLAND_SURFACE_H
 
 #include "Picture.h"
-#include "OverlayText.h"
 #include "ShmBuffers.h"
 #include "WaylandConnection.h"
 
@@ -11,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 struct wl_array;
 struct wl_callback;
@@ -76,10 +74,11 @@ public:
 	// Whether the pointer is hidden over the surface.
 	bool HidesCursor() const { return fCover; }
 
-	// Shows the frame scaled to the surface, with the overlay lines over its lower left corner,
-	// and asks for the next frame callback. False when nothing was shown: the compositor is not
-	// waiting for a frame, or holds both buffers.
-	bool Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay = {});
+	// Shows the frame scaled to the surface, with what drawOver draws over it, and asks for the
+	// next frame callback. False when nothing was shown: the compositor is not waiting for a
+	// frame, or holds both buffers.
+	bool Show(const host::PixelBuffer& frame,
+		const std::function<void(host::PixelBuffer&)>& drawOver = nullptr);
 
 private:
 	WaylandSurface(WaylandConnection& connection, bool cover, int32 width, int32 height);
@@ -98,7 +97,6 @@ private:
 	xdg_toplevel* fToplevel = nullptr;
 	wl_callback* fFrameCallback = nullptr;
 	ShmBufferPair fBuffers;
-	std::unique_ptr<OverlayText> fOverlay; // made for the first overlay
 
 	int32 fWidth;
 	int32 fHeight;

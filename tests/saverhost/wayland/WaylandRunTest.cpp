@@ -334,3 +334,23 @@ TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
 	EXPECT_LT(drawn, (seconds - hiddenFor + 0.5) / std::chrono::duration<double>(kTick).count())
 		<< logOf(folder);
 }
+
+TEST(WaylandRun, WithFpsEachOutputShowsItsFrameRateInTheLowerLeftCorner)
+{
+	const Picture desktop = saverhost::makePicture(kWidth, kHeight, 0xffffff);
+	SwayServer sway(desktop);
+	const std::string secondName = sway.AddOutput(desktop);
+	TempFolder folder;
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run", "--fps"});
+	// The overlay's black box holds the corner; the white desktop has no black pixel, nor any
+	// tunnel of it.
+	for (const std::string& output : {std::string("HEADLESS-1"), secondName}) {
+		EXPECT_TRUE(eventually([&] {
+			const Picture shot = sway.Screenshot(output);
+			return (shot.Pixel32(0, shot.Height() - 1) & 0xffffff) == 0;
+		})) << output
+			<< " shows no overlay; " << logOf(folder);
+	}
+	saverhost->Signal(SIGTERM);
+	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+}

@@ -43,7 +43,8 @@ public:
 			fThread.join();
 	}
 	bool Done() const { return fDone.load(); }
-	// The output ended the run: it is gone, or a person ended it there.
+	// The run ends everywhere: the output is gone, a person ended it there, or the saver
+	// refused to start.
 	bool Ended() const { return fEnded.load(); }
 
 	// Once joined: what it drew, and what went wrong.
@@ -61,8 +62,8 @@ private:
 				const RunReport report = RunAt(size, framesLeft, clock);
 				fStretches.push_back({fArea, size, report});
 				framesLeft -= report.framesDrawn;
-				fEnded = report.quitEarly && !fQuit.Requested();
-				if (!report.Started() || !report.restartAt)
+				fEnded = (report.quitEarly && !fQuit.Requested()) || !report.Started();
+				if (!report.Started() || !report.restartAt || framesLeft <= 0)
 					break;
 				size = *report.restartAt;
 			}

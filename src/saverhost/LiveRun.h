@@ -35,8 +35,8 @@ struct DrawnStretch {
 // runner, a view and a saver of its own that sees its area of the desktop scaled to the output's
 // size. An output that changes size restarts its tunnel at the new size; when the areas change,
 // the tunnels of areas that went or changed end and new areas get theirs. The run ends with a
-// quit request, the frames asked for, or when a person ends it on any output. The stretches come
-// in the order they ended.
+// quit request, the frames asked for, when a person ends it on any output, or when a saver
+// refuses to start (its stretch says so). The stretches come in the order they ended.
 std::vector<DrawnStretch> runLive(
 	LiveScreen& screens, const LivePlan& plan, const QuitRequest& quit);
 

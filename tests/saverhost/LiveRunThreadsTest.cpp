@@ -154,9 +154,11 @@ public:
 		fSeen.push_back(
 			std::to_string(int(frame.Width() + 1)) + "x" + std::to_string(int(frame.Height() + 1)));
 		SetTickSize(1000);
-		return B_OK;
+		return frame.Width() + 1 == fRefusedWidth ? B_ERROR : B_OK;
 	}
 	void Draw(BView* view, int32) override { view->FillRect(view->Bounds()); }
+
+	int fRefusedWidth = 0;
 
 private:
 	std::mutex& fLock;
@@ -230,6 +232,37 @@ TEST(LiveRunThreadsTest, EveryAreaRunsOnItsOwnAndFollowsItsOutputAndTheLayout)
 	std::sort(drawn.begin(), drawn.end());
 	EXPECT_EQ(drawn,
 		(std::vector<std::string>{"2x4+4 at 2x4", "4x4+0 at 2x2", "4x4+0 at 4x4", "4x4+4 at 4x4"}));
+}
+
+// A saver that refuses to start on one area ends the run on all of them.
+TEST(LiveRunThreadsTest, ARefusedStartEndsEveryArea)
+{
+	FakeScreens screens;
+	screens.SetAreas({{0, 0, 4, 4}, {4, 0, 2, 4}});
+	std::mutex seenLock;
+	std::vector<std::string> seen;
+	LivePlan plan;
+	plan.desktop = makePicture(8, 4, 0x204060);
+	plan.makeSaver = [&] {
+		auto saver = std::make_unique<ScreenSizeSaver>(seenLock, seen);
+		saver->fRefusedWidth = 2;
+		return saver;
+	};
+	QuitRequest quit;
+	std::atomic<bool> returned{false};
+	std::vector<DrawnStretch> stretches;
+	std::thread run([&] {
+		stretches = runLive(screens, plan, quit);
+		returned = true;
+	});
+	const bool ended = eventually([&] { return returned.load(); });
+	quit.Request(); // so that a run that went on does not hang the test
+	run.join();
+
+	ASSERT_TRUE(ended) << "the other area went on";
+	ASSERT_EQ(stretches.size(), 2u);
+	for (const DrawnStretch& stretch : stretches)
+		EXPECT_EQ(stretch.report.Started(), stretch.size.width == 4) << nameOf(stretch.area);
 }
 
 } // namespace

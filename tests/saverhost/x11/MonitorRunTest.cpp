@@ -177,3 +177,19 @@ TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 		EXPECT_TRUE(saysItDrew(folder, "120x50")) << logOf(folder);
 	}
 }
+
+// A saver that will not start on a monitor ends the whole run at once, with the refusal said
+// and a failure's exit code, instead of the other monitors going on without it.
+TEST(MonitorRun, ASaverThatRefusesToStartEndsTheRunOnEveryMonitor)
+{
+	const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"200x150", "160x120"});
+	TempFolder folder;
+	const std::filesystem::path refusing = saverhostProgram().parent_path().parent_path() / "tests"
+		/ "saverhost-fixtures" / "RefusingSaver";
+	std::unique_ptr<ChildProcess> saverhost
+		= startSaverhost(*server, folder.Path(), {"run", "--add-on", refusing.string()});
+	EXPECT_EQ(exitCodeWithin(*saverhost, 10s), 1) << logOf(folder);
+	EXPECT_NE(
+		textOf(folder / "saverhost.log").find("the saver refused to start"), std::string::npos)
+		<< logOf(folder);
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of picture_fuzzer: small PNG and JPEG files of every kind the loader
 meets, and the traps of both formats (sizes at and past the loader's limit, truncated and
-corrupted data, CMYK, bad checksums). Usage: make-picture-seeds.py [DIR]"""
+corrupted data, CMYK, bad checksums). The GIF and WebP seeds beside them (gif-*, webp-*) were
+written once with giflib and libwebp, as tests/saverhost/PictureFixtures.cpp writes them.
+Usage: make-picture-seeds.py [DIR]"""
 import os
 import struct
 import sys

@@ -1,5 +1,6 @@
 // The host program under a headless sway: what the outputs show, the pace of the frames, what
-// ends a run, and the windows of the other commands.
+// ends a run, and the windows of the other commands. The runs on several outputs, a runner
+// thread for each, are the WaylandOutputThreads cases, which also run under ThreadSanitizer.
 #include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) break it
 
 #include "../TempFolder.h"
@@ -232,7 +233,7 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the saver";
 }
 
-TEST(WaylandRun, EachOutputGetsATunnelOfWhatItShowed)
+TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)
 {
 	// Two outputs of different sizes and pictures, side by side.
 	const Picture first = testDesktop(kWidth, kHeight);
@@ -335,7 +336,7 @@ TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
 		<< logOf(folder);
 }
 
-TEST(WaylandRun, WithFpsEachOutputShowsItsFrameRateInTheLowerLeftCorner)
+TEST(WaylandOutputThreads, WithFpsEachOutputShowsItsFrameRateInTheLowerLeftCorner)
 {
 	const Picture desktop = saverhost::makePicture(kWidth, kHeight, 0xffffff);
 	SwayServer sway(desktop);

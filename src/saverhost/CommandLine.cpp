@@ -256,8 +256,8 @@ const std::array<OptionSpec, 19> kOptions = {{
 		"XSCREENSAVER_WINDOW (also -root)",
 		CLI::Validator()},
 	{"--window", nullptr, &Options::window, kRun,
-		"Run in an ordinary window showing the whole screen scaled to it, instead of covering "
-		"the screen (also -window)",
+		"Run in an ordinary window, with a tunnel of the desktop at the window's size, instead "
+		"of covering every monitor (also -window)",
 		CLI::Validator()},
 	{"--window-id", "ID", &Options::windowId, kRun,
 		"Draw into the X window with this id, decimal or 0x hex (also -window-id)", kWindowIdCheck},

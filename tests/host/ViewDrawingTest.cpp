@@ -172,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Spaces, BitmapSpaces,
 		return "space" + std::to_string(int(param.param));
 	});
 
-// Every 15- and 16-bit value and every palette index, and 24-bit pixels of many values, copied at
-// their size (a road of their own, through pixman) land exactly as the row conversion makes them,
-// also when the view shows only part of the bitmap.
+// Every 15- and 16-bit value and every palette index (copied at their size through pixman), and
+// 24-bit pixels of many values, land exactly as the row conversion makes them, also when the view
+// shows only part of the bitmap.
 TEST_F(ViewDrawing, CopiedBitmapsEqualTheRowConversionForEveryValue)
 {
 	makeWindow(256, 256, BRect(0, 0, 255, 255));

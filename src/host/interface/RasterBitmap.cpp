@@ -29,7 +29,8 @@ paletteForPixman()
 	return &palette;
 }
 
-// The spaces whose conversion to BGRA pixman does exactly as PixelConvert does.
+// The spaces a saver draws in whose conversion to BGRA pixman does exactly as PixelConvert does,
+// and faster (view-bench).
 pixman_format_code_t
 pixmanFormatOf(color_space space)
 {
@@ -40,8 +41,6 @@ pixmanFormatOf(color_space space)
 			return PIXMAN_x1r5g5b5;
 		case B_RGB16:
 			return PIXMAN_r5g6b5;
-		case B_RGB24:
-			return PIXMAN_r8g8b8;
 		default:
 			return pixman_format_code_t(0);
 	}

@@ -45,15 +45,10 @@ HostView::~HostView()
 }
 
 bool
-HostView::DrawInto(const FrameMemory& memory)
+HostView::DrawInto(FrameMemory memory)
 {
-	if (memory.width != fWidth || memory.height != fHeight || memory.pixels == nullptr
-		|| memory.bytesPerRow < fWidth * 4)
-		return false;
 	BAutolock lock(fWindow);
-	return host::useCanvasPixels(fWindow,
-			   host::PixelBuffer::Wrap(memory.pixels, fWidth, fHeight, B_RGB32, memory.bytesPerRow),
-			   memory.waitUntilFree)
+	return host::useCanvasPixels(fWindow, std::move(memory.pixels), std::move(memory.waitUntilFree))
 		== B_OK;
 }
 

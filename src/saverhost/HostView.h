@@ -31,7 +31,7 @@ public:
 	const host::PixelBuffer& Pixels() const;
 	// Makes memory of the view's size the window's canvas, so that the saver draws straight into
 	// it (an output's image); it must outlive the view. False, changing nothing, for another size.
-	bool DrawInto(const FrameMemory& memory);
+	bool DrawInto(FrameMemory memory);
 
 private:
 	int32 fWidth;

@@ -87,8 +87,8 @@ private:
 		RunReport report;
 		try {
 			HostView view(size.width, size.height, "saverhost run");
-			if (const std::optional<FrameMemory> memory = fPresenter->FrameMemoryFor(size))
-				view.DrawInto(*memory);
+			if (std::optional<FrameMemory> memory = fPresenter->FrameMemoryFor(size))
+				view.DrawInto(std::move(*memory));
 			report = SaverRunner(clock, fQuit).Run(*saver, view, plan, *fPresenter);
 		} catch (...) {
 			std::lock_guard<std::mutex> guard(fSaverLock);

@@ -15,12 +15,10 @@ struct RunSize {
 	int32 height = 0;
 };
 
-// Pixels a view may draw its frames into: B_RGB32 rows, as the window canvas has them.
+// Pixels a view may draw its frames into: B_RGB32, as the window canvas has them, wrapping memory
+// the output owns.
 struct FrameMemory {
-	int32 width = 0;
-	int32 height = 0;
-	int32 bytesPerRow = 0;
-	uint32* pixels = nullptr;
+	host::PixelBuffer pixels;
 	// Returns once the pixels may be written: the output may still be reading the last frame.
 	std::function<void()> waitUntilFree;
 };

@@ -510,8 +510,9 @@ X11Window::LendImage(int32 width, int32 height)
 	if (!fEncoder->IsCanvasLayout())
 		return std::nullopt;
 	fImageLent = true;
-	return FrameMemory{width, height, fImage->bytes_per_line,
-		reinterpret_cast<uint32*>(fImage->data), [this] { WaitUntilImageFree(); }};
+	return FrameMemory{
+		host::PixelBuffer::Wrap(fImage->data, width, height, B_RGB32, fImage->bytes_per_line),
+		[this] { WaitUntilImageFree(); }};
 }
 
 void

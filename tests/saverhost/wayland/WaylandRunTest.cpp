@@ -355,3 +355,51 @@ TEST(WaylandOutputThreads, WithFpsEachOutputShowsItsFrameRateInTheLowerLeftCorne
 	saverhost->Signal(SIGTERM);
 	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
 }
+
+TEST(WaylandRun, TheSettingsPanelTakesThePointersClicks)
+{
+	constexpr int kOutputWidth = 400;
+	constexpr int kOutputHeight = 300;
+	SwayServer sway(kOutputWidth, kOutputHeight);
+	TempFolder folder;
+	VncInput input(sway);
+	input.MovePointer(0, 0);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"config"});
+	ASSERT_TRUE(eventually([&] {
+		return sway.Succeeds({"[app_id=saverhost]", "mark", "found"});
+	})) << logOf(folder);
+
+	// The panel's second tab as the program paints it, and where the panel sits: in the middle.
+	const std::filesystem::path pageFile = folder / "config-page.png";
+	ChildProcess::Options headless;
+	headless.environment = {"XDG_CONFIG_HOME=" + (folder / "headless").string()};
+	headless.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+	ChildProcess painter({saverhostProgram().string(), "-q", "config", "--tab", "Config", "--out",
+							 pageFile.string()},
+		headless);
+	ASSERT_EQ(painter.Wait(20s).value_or(-1), 0);
+	const Picture page = saverhost::readPicture(pageFile);
+	const int left = (kOutputWidth - page.Width()) / 2;
+	const int top = (kOutputHeight - page.Height()) / 2;
+	const auto showsPage = [&] {
+		const Picture shot = sway.Screenshot();
+		for (int y = 0; y < page.Height(); y++)
+			for (int x = 0; x < page.Width(); x++)
+				if (((shot.Pixel32(left + x, top + y) ^ page.Pixel32(x, y)) & 0xffffff) != 0)
+					return false;
+		return true;
+	};
+	EXPECT_FALSE(showsPage()) << "the panel opened on its second tab";
+
+	// A click on the second tab's label, then the pointer out of the way.
+	input.MovePointer(left + page.Width() * 4 / 10, top + 12);
+	std::this_thread::sleep_for(100ms);
+	input.Click();
+	std::this_thread::sleep_for(100ms);
+	input.MovePointer(kOutputWidth - 1, kOutputHeight - 1);
+	input.LetPointerRest();
+	EXPECT_TRUE(eventually(showsPage))
+		<< "the click did not bring the second tab; " << logOf(folder);
+	sway.Message({"[app_id=saverhost]", "kill"});
+	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+}

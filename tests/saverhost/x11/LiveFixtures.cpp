@@ -13,7 +13,8 @@ startSaverhost(const XvfbServer& server, const std::filesystem::path& folder,
 	ChildProcess::Options options;
 	options.environment = {server.Environment(), "XDG_CONFIG_HOME=" + (folder / "config").string()};
 	options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-	options.unset = {"XSCREENSAVER_WINDOW"};
+	// On a Wayland desktop the program would choose the compositor over the test's X server.
+	options.unset = {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"};
 	options.output = folder / "saverhost.log";
 	return std::make_unique<ChildProcess>(argv, options);
 }

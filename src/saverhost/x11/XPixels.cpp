@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace saverhost {
 
@@ -82,6 +83,12 @@ XPixelEncoder::XPixelEncoder(const XPixelLayout& layout) :
 	}
 	fPlainRgb32 = layout.bitsPerPixel == 32 && !layout.msbFirst && layout.redMask == 0xff0000
 		&& layout.greenMask == 0xff00 && layout.blueMask == 0xff;
+	// A pixel is the three channels' parts or-ed together: one table look-up each.
+	for (uint32_t level = 0; level < 256; level++) {
+		fRedPart[level] = Pixel(level << 16);
+		fGreenPart[level] = Pixel(level << 8);
+		fBluePart[level] = Pixel(level);
+	}
 }
 
 uint32_t
@@ -143,8 +150,16 @@ XPixelEncoder::Encode(const host::PixelBuffer& source, uint8_t* destination,
 			}
 			continue;
 		}
+		if (bytes == 2 && !fLayout.msbFirst) {
+			// 15 and 16 bits in the machine's own order, the common case after 32 bits.
+			for (int32_t x = 0; x < destinationWidth; x++, to += 2) {
+				const uint16_t pixel = uint16_t(Lookup(from[sameWidth ? x : fColumns[size_t(x)]]));
+				std::memcpy(to, &pixel, 2);
+			}
+			continue;
+		}
 		for (int32_t x = 0; x < destinationWidth; x++, to += bytes)
-			Store(to, Pixel(from[fColumns[size_t(x)]]));
+			Store(to, Lookup(from[fColumns[size_t(x)]]));
 	}
 }
 

@@ -50,12 +50,19 @@ public:
 
 private:
 	uint32_t Pixel(uint32_t rgb) const;
+	uint32_t Lookup(uint32_t rgb) const
+	{
+		return fRedPart[(rgb >> 16) & 0xff] | fGreenPart[(rgb >> 8) & 0xff] | fBluePart[rgb & 0xff];
+	}
 	void Store(uint8_t* at, uint32_t pixel) const;
 
 	XPixelLayout fLayout;
 	int fShift[3];
 	int fBits[3];
 	bool fPlainRgb32;
+	uint32_t fRedPart[256];
+	uint32_t fGreenPart[256];
+	uint32_t fBluePart[256];
 	std::vector<int32_t> fColumns; // source column of each destination column
 	int32_t fSourceWidth = -1;
 };

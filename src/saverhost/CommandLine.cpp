@@ -771,8 +771,17 @@ parseCommandLine(int argc, const char* const* argv)
 		parsed.exitCode = kExitFailure;
 		return parsed;
 	}
+	// The program of one saver runs it: without a command (or --version), its command is run.
+	std::vector<const char*> line(argv, argv + argc);
+	const auto commandOrVersion = [](const char* word) {
+		return std::strcmp(word, "--version") == 0
+			|| std::any_of(kCommands.begin(), kCommands.end(),
+				[&](const CommandSpec& spec) { return std::strcmp(word, spec.name) == 0; });
+	};
+	if (asAddOnsProgram && argc > 0 && std::none_of(line.begin() + 1, line.end(), commandOrVersion))
+		line.insert(line.begin() + 1, "run");
 	ParsedCommandLine parsed
-		= parseCommandLine(argc, argv, addOnOptions ? &*addOnOptions : nullptr);
+		= parseCommandLine(int(line.size()), line.data(), addOnOptions ? &*addOnOptions : nullptr);
 	if (parsed.options && parsed.options->addOn.empty())
 		parsed.options->addOn = addOn;
 	const bool runs = parsed.options

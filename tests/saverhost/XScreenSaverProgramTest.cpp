@@ -28,8 +28,7 @@ protected:
 	{
 		ProgramSetup program = {fWork.Path(), fConfig.Path()};
 		program.program = buildFolder() / "libexec" / "xscreensaver" / "kiv-tunnel";
-		// XScreenSaver's own options (-root, -window) would mean run; headless, it is named.
-		arguments.insert(arguments.begin(), "run");
+		// No command: the program of one saver runs it.
 		for (const char* word : {"--screen", "screen.png", "--frames", "2", "--frames-dir"})
 			arguments.push_back(word);
 		arguments.push_back(folder);

@@ -113,7 +113,7 @@ TEST_F(PanelPicture, TabLabelsAreInkedWithinTheirTabs)
 		// Nothing is written in the row right of the tabs.
 		BRect rest = tabs->ConvertToWindow(tabs->TabFrame(1));
 		rest.left = rest.right + 2;
-		rest.right = picture.width - 1;
+		rest.right = picture.width() - 1;
 		rest.InsetBy(0, 2);
 		EXPECT_FALSE(inkBounds(picture, rest).IsValid());
 	}
@@ -157,8 +157,8 @@ TEST_P(PanelFill, CoversTheBarUpToTheValueAndNotPastIt)
 	}
 	// Nowhere else in the window is the fill colour.
 	int32 everywhere = 0;
-	for (int32 y = 0; y < picture.height; y++) {
-		for (int32 x = 0; x < picture.width; x++)
+	for (int32 y = 0; y < picture.height(); y++) {
+		for (int32 x = 0; x < picture.width(); x++)
 			everywhere += picture.at(x, y) == kSliderFill;
 	}
 	EXPECT_EQ(everywhere, filled);
@@ -234,8 +234,9 @@ TEST_F(PanelPicture, OnlyTheSelectedPageShows)
 
 	auto fillPixels = [](const Picture& picture) {
 		int32 count = 0;
-		for (uint32 pixel : picture.pixels)
-			count += (pixel & 0xffffff) == 0x0000ff;
+		for (int32 y = 0; y < picture.height(); y++)
+			for (int32 x = 0; x < picture.width(); x++)
+				count += (picture.pixels.Pixel32(x, y) & 0xffffff) == 0x0000ff;
 		return count;
 	};
 	// The slider's speed of 2 fills a seventh of the bar on the Config page and none shows on

@@ -103,17 +103,17 @@ private:
 	std::vector<thread_id> fThreads;
 };
 
-// Pixels of a window, rows top down.
+// A copy of a window's B_RGB32 pixels.
 struct Picture {
-	int32 width = 0;
-	int32 height = 0;
-	std::vector<uint32> pixels;
+	host::PixelBuffer pixels;
 
+	int32 width() const { return pixels.Width(); }
+	int32 height() const { return pixels.Height(); }
 	rgb_color at(int32 x, int32 y) const
 	{
-		if (x < 0 || y < 0 || x >= width || y >= height)
+		if (x < 0 || y < 0 || x >= width() || y >= height())
 			return rgb_color{0, 0, 0, 0};
-		uint32 value = pixels[size_t(y) * size_t(width) + size_t(x)];
+		uint32 value = pixels.Pixel32(x, y);
 		return rgb_color{uint8(value >> 16), uint8(value >> 8), uint8(value), 255};
 	}
 	// Dark enough to be text or an outline rather than a fill.
@@ -132,12 +132,8 @@ pictureOf(BWindow* window)
 	if (!window->Lock())
 		return copy;
 	const host::PixelBuffer& canvas = host::canvasOf(window);
-	copy.width = canvas.Width();
-	copy.height = canvas.Height();
-	for (int32 y = 0; y < canvas.Height(); y++) {
-		const uint32* row = canvas.Row32(y);
-		copy.pixels.insert(copy.pixels.end(), row, row + canvas.Width());
-	}
+	copy.pixels = host::PixelBuffer(canvas.Width(), canvas.Height(), B_RGB32);
+	copy.pixels.CopyFrom(canvas);
 	window->Unlock();
 	return copy;
 }

@@ -264,8 +264,8 @@ TEST_F(TabWindow, ShowsTheSelectedPageAndTheLabels)
 		fWindow.render();
 		Picture picture = fWindow.picture();
 		int counts[3] = {0, 0, 0};
-		for (int32 y = 0; y < picture.height; y++) {
-			for (int32 x = 0; x < picture.width; x++) {
+		for (int32 y = 0; y < picture.height(); y++) {
+			for (int32 x = 0; x < picture.width(); x++) {
 				for (int i = 0; i < 3; i++)
 					counts[i] += picture.at(x, y) == colours[i];
 			}

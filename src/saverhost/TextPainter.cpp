@@ -111,11 +111,14 @@ TextPainter::Draw(Picture& picture, std::string_view text, int32_t x, int32_t ba
 		const FT_Bitmap& bitmap = glyph->bitmap;
 		const int32_t left = int32_t(penX >> 6) + glyph->bitmap_left;
 		const int32_t top = baseline - glyph->bitmap_top;
-		for (unsigned row = 0; row < bitmap.rows; row++) {
-			const unsigned char* coverage = bitmap.buffer + long(row) * bitmap.pitch;
-			for (unsigned column = 0; column < bitmap.width; column++)
-				blendPixel(
-					picture, left + int32_t(column), top + int32_t(row), color, coverage[column]);
+		// The glyph's coverages, one byte a pixel, rows pitch bytes apart.
+		const host::PixelBuffer coverage
+			= host::PixelBuffer::Wrap(static_cast<const void*>(bitmap.buffer),
+				int32_t(bitmap.width), int32_t(bitmap.rows), B_GRAY8, bitmap.pitch);
+		for (int32_t row = 0; row < coverage.Height(); row++) {
+			const uint8_t* rowCoverage = coverage.RowBits(row);
+			for (int32_t column = 0; column < coverage.Width(); column++)
+				blendPixel(picture, left + column, top + row, color, rowCoverage[column]);
 		}
 		penX += glyph->advance.x;
 	}

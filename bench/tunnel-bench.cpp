@@ -276,7 +276,9 @@ BM_TablesReference(benchmark::State& state)
 
 // A run's start on range(2) threads as the saver makes it: both tables and the frame newly
 // allocated (their pages first touched by the bands that fill them), the tables made and
-// folded, the depth table released, and the first 32-bit frame rendered.
+// folded, the depth table released, and the first 32-bit frame rendered. The wall-clock time
+// leaves out freeing the index table and the frame, which a run does at its stop; cpu_ms counts
+// everything.
 void
 BM_Start(benchmark::State& state)
 {
@@ -296,6 +298,11 @@ BM_Start(benchmark::State& state)
 			0, uint32_t(count));
 		benchmark::DoNotOptimize(dst.get());
 		benchmark::ClobberMemory();
+		// A run frees these at its stop, not in its start.
+		state.PauseTiming();
+		index.reset();
+		dst.reset();
+		state.ResumeTiming();
 	}
 }
 
@@ -328,6 +335,11 @@ BM_FaultThreads(benchmark::State& state)
 		benchmark::DoNotOptimize(depth.get());
 		benchmark::DoNotOptimize(dst.get());
 		benchmark::ClobberMemory();
+		state.PauseTiming();
+		index.reset();
+		depth.reset();
+		dst.reset();
+		state.ResumeTiming();
 	}
 }
 

@@ -106,11 +106,8 @@ wholeNumber(int32_t lowest, int32_t highest)
 {
 	return CLI::Validator(
 		[lowest, highest](std::string& text) -> std::string {
-			int32_t value = 0;
-			const char* end = text.data() + text.size();
-			const auto parsed = std::from_chars(text.data(), end, value);
-			if (parsed.ec != std::errc() || parsed.ptr != end || text.empty() || value < lowest
-				|| value > highest)
+			const std::optional<int32_t> value = numberIn<int32_t>(text);
+			if (!value || *value < lowest || *value > highest)
 				return "expected a whole number from " + std::to_string(lowest) + " to "
 					+ std::to_string(highest) + ", not '" + text + "'";
 			return "";
@@ -123,11 +120,8 @@ oneOf(std::vector<int32_t> choices)
 {
 	return CLI::Validator(
 		[choices](std::string& text) -> std::string {
-			int32_t value = 0;
-			const char* end = text.data() + text.size();
-			const auto parsed = std::from_chars(text.data(), end, value);
-			if (parsed.ec == std::errc() && parsed.ptr == end && !text.empty()
-				&& std::find(choices.begin(), choices.end(), value) != choices.end())
+			const std::optional<int32_t> value = numberIn<int32_t>(text);
+			if (value && std::find(choices.begin(), choices.end(), *value) != choices.end())
 				return "";
 			std::string list;
 			for (size_t i = 0; i < choices.size(); i++)
@@ -179,33 +173,28 @@ const CLI::Validator kFileNamed(
 	},
 	"");
 
-const CLI::Validator kWebPName(
-	[](std::string& text) -> std::string {
-		const std::filesystem::path path(text);
-		if (namesStream(path))
+// An output file's name ends in its format's extension, in any case; a stream needs none.
+CLI::Validator
+outputNamed(std::string extension, std::string format, const char* typeName)
+{
+	return CLI::Validator(
+		[extension, format](std::string& text) -> std::string {
+			const std::filesystem::path path(text);
+			if (namesStream(path))
+				return "";
+			std::string given = path.extension().string();
+			for (char& c : given)
+				c = char(std::tolower(static_cast<unsigned char>(c)));
+			if (given != extension)
+				return format + "; give a name ending in " + extension;
 			return "";
-		std::string extension = path.extension().string();
-		for (char& c : extension)
-			c = char(std::tolower(static_cast<unsigned char>(c)));
-		if (extension != ".webp")
-			return "the animation is written as animated WebP; give a name ending in .webp";
-		return "";
-	},
-	"FILE.webp");
+		},
+		typeName);
+}
 
-const CLI::Validator kPngName(
-	[](std::string& text) -> std::string {
-		const std::filesystem::path path(text);
-		if (namesStream(path))
-			return "";
-		std::string extension = path.extension().string();
-		for (char& c : extension)
-			c = char(std::tolower(static_cast<unsigned char>(c)));
-		if (extension != ".png")
-			return "the picture is written as PNG; give a name ending in .png";
-		return "";
-	},
-	"FILE.png");
+const CLI::Validator kWebPName
+	= outputNamed(".webp", "the animation is written as animated WebP", "FILE.webp");
+const CLI::Validator kPngName = outputNamed(".png", "the picture is written as PNG", "FILE.png");
 
 const std::array<OptionSpec, 19> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal, "The screen-saver add-on image to load",
@@ -292,6 +281,35 @@ splitOption(const std::string& word, std::string* name, std::optional<std::strin
 	return true;
 }
 
+// A row's flags as written: "-q,--quiet" gives -q and --quiet.
+std::vector<std::string>
+flagsOf(const OptionSpec& row)
+{
+	std::vector<std::string> flags;
+	const std::string text = row.flag;
+	for (size_t start = 0; start <= text.size();) {
+		const size_t comma = std::min(text.find(',', start), text.size());
+		flags.push_back(text.substr(start, comma - start));
+		start = comma + 1;
+	}
+	return flags;
+}
+
+// The commands that take an option of this name (kGlobal for the program's own), and whether it
+// takes a value; 0 for no option of the host.
+unsigned
+commandsTaking(const std::string& name, bool* takesValue)
+{
+	unsigned commands = 0;
+	for (const OptionSpec& row : kOptions)
+		for (const std::string& flag : flagsOf(row))
+			if (flag.substr(flag.find_first_not_of('-')) == name) {
+				commands |= row.commands;
+				*takesValue = row.valueName != nullptr;
+			}
+	return commands;
+}
+
 // Whether the host itself takes an option of this name, and whether it takes a value.
 bool
 isHostOption(const std::string& name, bool* takesValue)
@@ -299,20 +317,7 @@ isHostOption(const std::string& name, bool* takesValue)
 	*takesValue = false;
 	if (name == "help" || name == "h" || name == "version")
 		return true;
-	for (const OptionSpec& row : kOptions) {
-		std::string flags = row.flag;
-		for (size_t start = 0; start <= flags.size();) {
-			const size_t comma = std::min(flags.find(',', start), flags.size());
-			std::string flag = flags.substr(start, comma - start);
-			flag.erase(0, flag.find_first_not_of('-'));
-			if (flag == name) {
-				*takesValue = row.valueName != nullptr;
-				return true;
-			}
-			start = comma + 1;
-		}
-	}
-	return false;
+	return commandsTaking(name, takesValue) != 0;
 }
 
 std::string
@@ -478,44 +483,15 @@ addOption(CLI::App& app, const OptionSpec& row, Options& options)
 		option->check(kFileNamed);
 }
 
-// The commands that take an option of this name (kGlobal for the program's own), and whether it
-// takes a value; 0 for no option of the host.
-unsigned
-commandsTaking(const std::string& name, bool* takesValue)
-{
-	unsigned commands = 0;
-	for (const OptionSpec& row : kOptions) {
-		const std::string flags = row.flag;
-		for (size_t start = 0; start <= flags.size();) {
-			const size_t comma = std::min(flags.find(',', start), flags.size());
-			std::string flag = flags.substr(start, comma - start);
-			flag.erase(0, flag.find_first_not_of('-'));
-			if (flag == name) {
-				commands |= row.commands;
-				*takesValue = row.valueName != nullptr;
-			}
-			start = comma + 1;
-		}
-	}
-	return commands;
-}
-
 std::vector<std::string>
 optionNamesFor(unsigned commands)
 {
 	std::vector<std::string> names;
-	for (const OptionSpec& row : kOptions) {
-		if (!(row.commands & commands))
-			continue;
-		const std::string flags = row.flag;
-		for (size_t start = 0; start <= flags.size();) {
-			const size_t comma = std::min(flags.find(',', start), flags.size());
-			const std::string flag = flags.substr(start, comma - start);
-			if (flag.rfind("--", 0) == 0)
-				names.push_back(flag.substr(2));
-			start = comma + 1;
-		}
-	}
+	for (const OptionSpec& row : kOptions)
+		if (row.commands & commands)
+			for (const std::string& flag : flagsOf(row))
+				if (flag.rfind("--", 0) == 0)
+					names.push_back(flag.substr(2));
 	return names;
 }
 

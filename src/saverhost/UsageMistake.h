@@ -1,0 +1,17 @@
+#ifndef SAVERHOST_USAGE_MISTAKE_H
+#define SAVERHOST_USAGE_MISTAKE_H
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace saverhost {
+
+// What went wrong in the person's words: the first word on the line that no command or option
+// takes, with the name that was likely meant, else the option library's finding reworded.
+std::string explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args);
+
+} // namespace saverhost
+
+#endif

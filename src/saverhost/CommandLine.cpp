@@ -99,14 +99,15 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 {
 	Options options;
 	CLI::App app("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
-				 "drives it, writing what it draws to files.",
+				 "drives it, showing what it draws on a display or writing it to files.",
 		"saverhost");
 	app.set_version_flag("--version", kVersionText, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
 	app.footer(
-		"With DISPLAY set and no file output asked for, run, preview and config show on the "
-		"X display.\nExit codes: 0 success; 1 failure (one line on standard error says why); 2 bad "
+		"With DISPLAY or WAYLAND_DISPLAY set and no file output asked for, run, preview and config "
+		"show on the X display or the Wayland compositor.\nExit codes: 0 success; 1 failure (one "
+		"line on standard error says why); 2 bad "
 		"usage; 128 + N: a run ended early by signal N.\nSettings are kept in "
 		"$XDG_CONFIG_HOME/saverhost (else "
 		"~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");

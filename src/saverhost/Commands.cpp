@@ -55,12 +55,12 @@ warn(const std::string& line)
 	std::fprintf(stderr, "saverhost: warning: %s\n", line.c_str());
 }
 
-// What every command that drives the add-on holds, released in the reverse order: the saver
-// before the image its code lives in.
 // A command that may change the settings fails when they cannot be read, since a save would
 // destroy them; any other goes on with the add-on's defaults and a warning.
 enum class SettingsUse { ReadOnly, Changes };
 
+// What every command that drives the add-on holds, released in the reverse order: the saver
+// before the image its code lives in.
 class Session {
 public:
 	Session(const Options& options, SettingsUse use) :
@@ -241,7 +241,7 @@ interrupted(const std::string& detail)
 	return 128 + quitSignal();
 }
 
-// A full run on a live display: a tunnel on every monitor, or in the one window.
+// A full run on a live display: a saver on every monitor, or in the one window.
 int
 runLiveFull(const Options& options, Session& session, LiveScreen& live, const BMessage& state)
 {

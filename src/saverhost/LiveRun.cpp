@@ -14,7 +14,7 @@ namespace saverhost {
 
 namespace {
 
-// One area's tunnel on a thread of its own, restarted at each new size its output asks for.
+// One area's saver on a thread of its own, restarted at each new size its output asks for.
 class AreaRun {
 public:
 	AreaRun(const DesktopArea& area, RunSize screenSize, LiveOutput output, bool takesInput,

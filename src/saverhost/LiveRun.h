@@ -31,10 +31,10 @@ struct DrawnStretch {
 	RunReport report;
 };
 
-// Shows a tunnel on every area of the display at once, each on a thread of its own with a
+// Shows a saver on every area of the display at once, each on a thread of its own with a
 // runner, a view and a saver of its own that sees its area of the desktop scaled to the output's
-// size. An output that changes size restarts its tunnel at the new size; when the areas change,
-// the tunnels of areas that went or changed end and new areas get theirs. The run ends with a
+// size. An output that changes size restarts its saver at the new size; when the areas change,
+// the savers of areas that went or changed end and new areas get theirs. The run ends with a
 // quit request, the frames asked for, when a person ends it on any output, or when a saver
 // refuses to start (its stretch says so). The stretches come in the order they ended.
 std::vector<DrawnStretch> runLive(

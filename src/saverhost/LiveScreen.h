@@ -17,7 +17,7 @@ class BWindow;
 
 namespace saverhost {
 
-// Where one area's tunnel shows, and the size it is drawn at there.
+// Where one area's saver shows, and the size it is drawn at there.
 struct LiveOutput {
 	std::unique_ptr<Presenter> presenter;
 	RunSize size;

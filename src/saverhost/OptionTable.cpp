@@ -120,8 +120,7 @@ const std::array<OptionSpec, 19> kOptions = {{
 	{"--depth", "BITS", &Options::depth, kRun | kPreview,
 		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32)",
 		oneOf({8, 15, 16, 32})},
-	{"--frames", "N", &Options::frames, kRun,
-		"Frames to draw (default 300, three seconds at the saver's tick)",
+	{"--frames", "N", &Options::frames, kRun, "Frames to draw (default 300)",
 		wholeNumber(1, 10000000)},
 	{"--set", "NAME=VALUE", &Options::settings, kRun | kPreview,
 		"Hand the add-on the state entry NAME=VALUE for this run only, typed as the stored "
@@ -155,8 +154,8 @@ const std::array<OptionSpec, 19> kOptions = {{
 		"XSCREENSAVER_WINDOW (also -root)",
 		CLI::Validator()},
 	{"--window", nullptr, &Options::window, kRun,
-		"Run in an ordinary window, with a tunnel of the desktop at the window's size, instead "
-		"of covering every monitor (also -window)",
+		"Run in an ordinary window, the saver drawn at the window's size on the desktop scaled to "
+		"it, instead of covering every monitor (also -window)",
 		CLI::Validator()},
 	{"--window-id", "ID", &Options::windowId, kRun,
 		"Draw into the X window with this id, decimal or 0x hex (also -window-id)", kWindowIdCheck},

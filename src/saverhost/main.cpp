@@ -1,5 +1,5 @@
 // saverhost: a screen-saver host for Linux that loads a screen-saver add-on image, keeps its
-// settings and drives it, writing what it draws to files.
+// settings and drives it, showing what it draws on a display or writing it to files.
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Failure.h"

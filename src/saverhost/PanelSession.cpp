@@ -82,12 +82,13 @@ lowered(std::string text)
 	return text;
 }
 
-// The value a control takes for the text, or why it takes none.
+// The value a control takes for the text, or why it takes none. A control other than a slider
+// is on or off, the only values a person's click gives it.
 std::optional<int32>
 controlValue(const BControl* control, const std::string& text, std::string* refusal)
 {
-	std::optional<int32> value = numberIn<int32>(text);
 	if (const auto* slider = dynamic_cast<const BSlider*>(control)) {
+		const std::optional<int32> value = numberIn<int32>(text);
 		int32 lowest = 0, highest = 0;
 		slider->GetLimits(&lowest, &highest);
 		if (!value || *value < lowest || *value > highest) {
@@ -98,12 +99,11 @@ controlValue(const BControl* control, const std::string& text, std::string* refu
 		return value;
 	}
 	if (text == "true")
-		value = B_CONTROL_ON;
-	else if (text == "false")
-		value = B_CONTROL_OFF;
-	if (!value)
-		*refusal = "takes a whole number, or true or false";
-	return value;
+		return B_CONTROL_ON;
+	if (text == "false")
+		return B_CONTROL_OFF;
+	*refusal = "is on or off: give true or false";
+	return std::nullopt;
 }
 
 // A message that never reached the window would leave the call waiting for nothing.

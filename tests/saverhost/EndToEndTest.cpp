@@ -505,7 +505,9 @@ TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
 		{{"run", "--add-on", solid, "--set", "dim=1"}, "dim is stored as bool: give true or false"},
 		{{"config", "--add-on", solid, "--set", "speed=3"}, "its controls are: level, dim\n"},
 		{{"config", "--add-on", solid, "--set", "dim=maybe"},
-			"the panel's control \"dim\" takes a whole number, or true or false, not 'maybe'"},
+			"the panel's control \"dim\" is on or off: give true or false, not 'maybe'"},
+		// A click gives a switch no other value, and its handler would store it as off.
+		{{"config", "--add-on", solid, "--set", "dim=5"}, "is on or off: give true or false"},
 		{{"config", "--add-on", solid, "--set", "level=256"}, "from 0 to 255, not '256'"},
 		{{"config", "--add-on", solid, "--tab", "Config"}, "its tabs are: Look\n"},
 	};

@@ -193,8 +193,8 @@ sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
 	}
 }
 
-// The X display when the command shows there; it grabs the desktop at once, before any window
-// of ours covers it.
+// The Wayland compositor or the X display when the command shows there; it grabs the desktop
+// at once, before any window of ours covers it.
 std::unique_ptr<LiveScreen>
 liveDisplayFor(const Options& options)
 {
@@ -316,7 +316,6 @@ runFull(const Options& options)
 		say(options, "Animation: " + animation);
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
-	// A run only reads the settings; the panel is where they change.
 	if (quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options)) {
 		std::string kept;
 		if (!options.out.empty())

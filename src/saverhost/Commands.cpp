@@ -232,6 +232,13 @@ runsForIdleDaemon(const Options& options)
 	return options.command == Command::Run && wantsWaylandDisplay(options);
 }
 
+// Whether a signal ended the run early, rather than as the daemon that started it ends its runs.
+bool
+interruptedBySignal(const Options& options)
+{
+	return quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options);
+}
+
 // The line that tells a person, and a script by the exit status, that a signal ended the work
 // early and what of it is kept.
 int
@@ -260,7 +267,7 @@ runLiveFull(const Options& options, Session& session, LiveScreen& live, const BM
 	}
 	session.DeleteSaver();
 	sayStretches(options, stretches);
-	if (quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options)) {
+	if (interruptedBySignal(options)) {
 		int32 frames = 0;
 		for (const DrawnStretch& stretch : stretches)
 			frames += stretch.report.framesDrawn;
@@ -316,7 +323,7 @@ runFull(const Options& options)
 		say(options, "Animation: " + animation);
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
-	if (quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options)) {
+	if (interruptedBySignal(options)) {
 		std::string kept;
 		if (!options.out.empty())
 			kept = animation;

@@ -54,6 +54,11 @@ asHostLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
 	if (!args.empty())
 		line.args.push_back(args[0]);
 	for (size_t i = 1; i < args.size(); i++) {
+		// After -- no word is an option, so none is translated.
+		if (args[i] == "--") {
+			line.args.insert(line.args.end(), args.begin() + long(i), args.end());
+			break;
+		}
 		std::string name;
 		std::optional<std::string> attached;
 		if (!splitOption(args[i], &name, &attached)) {

@@ -302,6 +302,16 @@ TEST(CommandLineTest, TheAddOnsOptionsAreSpellingsOfSet)
 	// In config --set names the panel's controls, not state entries: no spelling stands for it.
 	EXPECT_EQ(parse({"config", "--count", "3"}, &kAddOnOptions).exitCode, kExitUsage);
 	EXPECT_EQ(parse({"run", "--count", "3"}).exitCode, kExitUsage);
+
+	// After -- no word is an option, the add-on's spellings neither: the word typed is named.
+	const std::vector<const char*> afterDashes = {"saverhost", "run", "--", "--count", "3"};
+	testing::internal::CaptureStderr();
+	const ParsedCommandLine dashed
+		= parseCommandLine(int(afterDashes.size()), afterDashes.data(), &kAddOnOptions);
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(dashed.exitCode, kExitUsage);
+	EXPECT_EQ(said.rfind("saverhost: run takes options only, not the word '--count'\n", 0), 0u)
+		<< said;
 }
 
 } // namespace

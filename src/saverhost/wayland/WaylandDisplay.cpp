@@ -10,8 +10,6 @@
 
 #include <Window.h>
 
-#include <WindowCanvas.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -38,26 +36,6 @@ variableSet(const char* name)
 {
 	const char* value = std::getenv(name);
 	return value != nullptr && *value != '\0';
-}
-
-BMessage
-messageOf(const WaylandInput& input)
-{
-	using Kind = WaylandInput::Kind;
-	const BPoint where(input.x, input.y);
-	switch (input.kind) {
-		case Kind::MouseDown:
-			return host::mouseMessage(B_MOUSE_DOWN, where, input.buttons);
-		case Kind::MouseUp:
-			return host::mouseMessage(B_MOUSE_UP, where, input.buttons);
-		case Kind::MouseMoved:
-			return host::mouseMessage(B_MOUSE_MOVED, where, input.buttons);
-		case Kind::KeyDown:
-			return host::keyMessage(B_KEY_DOWN, input.bytes.c_str(), input.key);
-		case Kind::KeyUp:
-			return host::keyMessage(B_KEY_UP, input.bytes.c_str(), input.key);
-	}
-	return BMessage();
 }
 
 } // namespace
@@ -330,11 +308,11 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 	const std::unique_ptr<WaylandSurface> window = WaylandSurface::Open(
 		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
-	window->SetInputHandler([&](const WaylandInput& input) {
+	window->SetInputHandler([&](const DisplayInput& input) {
 		// A key that types nothing (a modifier) is no key to the panel.
 		if (input.bytes.empty()
-			&& (input.kind == WaylandInput::Kind::KeyDown
-				|| input.kind == WaylandInput::Kind::KeyUp))
+			&& (input.kind == DisplayInput::Kind::KeyDown
+				|| input.kind == DisplayInput::Kind::KeyUp))
 			return;
 		BMessage message = messageOf(input);
 		panel->PostMessage(&message);

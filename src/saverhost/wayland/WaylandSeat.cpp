@@ -72,7 +72,7 @@ struct WaylandSeat::Listeners {
 		WaylandSeat& seat = seatOf(data);
 		seat.fPointerX = pixel(x);
 		seat.fPointerY = pixel(y);
-		seat.Pointer(WaylandInput::Kind::MouseMoved);
+		seat.Pointer(DisplayInput::Kind::MouseMoved);
 	}
 	static void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state)
 	{
@@ -82,7 +82,7 @@ struct WaylandSeat::Listeners {
 			return;
 		const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
 		seat.fButtons = pressed ? seat.fButtons | bit : seat.fButtons & ~bit;
-		seat.Pointer(pressed ? WaylandInput::Kind::MouseDown : WaylandInput::Kind::MouseUp);
+		seat.Pointer(pressed ? DisplayInput::Kind::MouseDown : DisplayInput::Kind::MouseUp);
 	}
 	static void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 	static void Frame(void*, wl_pointer*) {}
@@ -116,9 +116,9 @@ struct WaylandSeat::Listeners {
 		WaylandSurface* surface = seatOf(data).fKeyboardSurface;
 		if (surface == nullptr)
 			return;
-		WaylandInput input;
-		input.kind = state == WL_KEYBOARD_KEY_STATE_PRESSED ? WaylandInput::Kind::KeyDown
-															: WaylandInput::Kind::KeyUp;
+		DisplayInput input;
+		input.kind = state == WL_KEYBOARD_KEY_STATE_PRESSED ? DisplayInput::Kind::KeyDown
+															: DisplayInput::Kind::KeyUp;
 		input.bytes = seatOf(data).fKeyText.BytesOf(key);
 		input.key = int32(key + kEvdevOffset);
 		surface->HandleInput(input);
@@ -202,11 +202,11 @@ WaylandSeat::Find(wl_surface* surface) const
 }
 
 void
-WaylandSeat::Pointer(WaylandInput::Kind kind)
+WaylandSeat::Pointer(DisplayInput::Kind kind)
 {
 	if (fPointerSurface == nullptr)
 		return;
-	WaylandInput input;
+	DisplayInput input;
 	input.kind = kind;
 	input.x = fPointerX;
 	input.y = fPointerY;

@@ -33,7 +33,7 @@ private:
 
 	void SetCapabilities(uint32_t capabilities);
 	WaylandSurface* Find(wl_surface* surface) const;
-	void Pointer(WaylandInput::Kind kind);
+	void Pointer(DisplayInput::Kind kind);
 
 	WaylandConnection& fConnection;
 	wl_pointer* fPointer = nullptr;

@@ -138,7 +138,7 @@ WaylandSurface::Ended() const
 }
 
 void
-WaylandSurface::SetInputHandler(std::function<void(const WaylandInput&)> handler)
+WaylandSurface::SetInputHandler(std::function<void(const DisplayInput&)> handler)
 {
 	fInputHandler = std::move(handler);
 }
@@ -151,9 +151,9 @@ WaylandSurface::PointerEntered(int32 x, int32 y)
 }
 
 void
-WaylandSurface::HandleInput(WaylandInput input)
+WaylandSurface::HandleInput(DisplayInput input)
 {
-	using Kind = WaylandInput::Kind;
+	using Kind = DisplayInput::Kind;
 	switch (input.kind) {
 		case Kind::KeyDown:
 			fEndedByInput = fEndedByInput || fEndOn.keys;

@@ -1,6 +1,7 @@
 #ifndef SAVERHOST_WAYLAND_SURFACE_H
 #define SAVERHOST_WAYLAND_SURFACE_H
 
+#include "DisplayInput.h"
 #include "Picture.h"
 #include "ShmBuffers.h"
 #include "WaylandConnection.h"
@@ -18,24 +19,6 @@ struct xdg_surface;
 struct xdg_toplevel;
 
 namespace saverhost {
-
-// A person's input on a surface, in the coordinates of the frames shown there.
-struct WaylandInput {
-	enum class Kind { MouseDown, MouseUp, MouseMoved, KeyDown, KeyUp };
-	Kind kind = Kind::MouseMoved;
-	int32 x = 0;
-	int32 y = 0;
-	int32 buttons = 0; // held after the event: 1 primary, 2 secondary, 4 tertiary
-	std::string bytes; // UTF-8 text of a key, or the kits' code of a function key
-	int32 key = 0;     // the key code as X gives it: the evdev code plus 8
-};
-
-// Which input ends what a surface shows.
-struct WaylandEndOn {
-	bool keys = false;
-	bool clicks = false;
-	bool motion = false;
-};
 
 // A desktop-shell surface that shows frames: full screen on one output, or an ordinary window.
 // Frames are scaled to the size the compositor gives it; a frame is taken only when the
@@ -64,11 +47,11 @@ public:
 	// Closed by the compositor, the connection lost, or ended by input as SetEndOn asks.
 	bool Ended() const;
 
-	void SetEndOn(const WaylandEndOn& endOn) { fEndOn = endOn; }
+	void SetEndOn(const EndOnInput& endOn) { fEndOn = endOn; }
 	// Receives every key and pointer event on the surface.
-	void SetInputHandler(std::function<void(const WaylandInput&)> handler);
+	void SetInputHandler(std::function<void(const DisplayInput&)> handler);
 	// From the seat: input on this surface, in surface coordinates.
-	void HandleInput(WaylandInput input);
+	void HandleInput(DisplayInput input);
 	// From the seat: the pointer came over the surface, which is no move of the person's.
 	void PointerEntered(int32 x, int32 y);
 	// Whether the pointer is hidden over the surface.
@@ -106,8 +89,8 @@ private:
 	bool fConfigured = false;
 	bool fClosed = false;
 	bool fEndedByInput = false;
-	WaylandEndOn fEndOn;
-	std::function<void(const WaylandInput&)> fInputHandler;
+	EndOnInput fEndOn;
+	std::function<void(const DisplayInput&)> fInputHandler;
 	int32 fPointerX = -1;
 	int32 fPointerY = -1;
 	int32 fFrameWidth = 0;

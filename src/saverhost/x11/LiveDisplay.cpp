@@ -8,8 +8,6 @@
 #include <Looper.h>
 #include <Window.h>
 
-#include <WindowCanvas.h>
-
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -48,25 +46,6 @@ nearestDepth(int depth)
 	if (depth == 15 || depth == 16)
 		return depth;
 	return 32;
-}
-
-BMessage
-messageOf(const X11Input& input)
-{
-	using Kind = X11Input::Kind;
-	switch (input.kind) {
-		case Kind::MouseDown:
-			return host::mouseMessage(B_MOUSE_DOWN, BPoint(input.x, input.y), input.buttons);
-		case Kind::MouseUp:
-			return host::mouseMessage(B_MOUSE_UP, BPoint(input.x, input.y), input.buttons);
-		case Kind::MouseMoved:
-			return host::mouseMessage(B_MOUSE_MOVED, BPoint(input.x, input.y), input.buttons);
-		case Kind::KeyDown:
-			return host::keyMessage(B_KEY_DOWN, input.bytes.c_str(), input.key);
-		case Kind::KeyUp:
-			return host::keyMessage(B_KEY_UP, input.bytes.c_str(), input.key);
-	}
-	return BMessage();
 }
 
 } // namespace
@@ -245,7 +224,7 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 	fWindow = X11Window::Open(
 		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
-	fWindow->SetInputHandler([&](const X11Input& input) {
+	fWindow->SetInputHandler([&](const DisplayInput& input) {
 		BMessage message = messageOf(input);
 		panel->PostMessage(&message);
 		changed = true;

@@ -288,7 +288,7 @@ X11Window::GrabInput()
 }
 
 void
-X11Window::SetInputHandler(std::function<void(const X11Input&)> handler)
+X11Window::SetInputHandler(std::function<void(const DisplayInput&)> handler)
 {
 	fInputHandler = std::move(handler);
 }
@@ -368,7 +368,7 @@ X11Window::Handle(XEvent& event)
 void
 X11Window::HandleInput(XEvent& event)
 {
-	X11Input input;
+	DisplayInput input;
 	auto place = [&](int x, int y) {
 		input.x = fFrameWidth > 0 && fWidth > 0 ? scaledCoordinate(x, fWidth, fFrameWidth) : x;
 		input.y = fFrameHeight > 0 && fHeight > 0 ? scaledCoordinate(y, fHeight, fFrameHeight) : y;
@@ -379,7 +379,8 @@ X11Window::HandleInput(XEvent& event)
 			char text[32];
 			KeySym symbol = NoSymbol;
 			const int length = XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
-			input.kind = event.type == KeyPress ? X11Input::Kind::KeyDown : X11Input::Kind::KeyUp;
+			input.kind
+				= event.type == KeyPress ? DisplayInput::Kind::KeyDown : DisplayInput::Kind::KeyUp;
 			input.bytes = functionKeyBytes(symbol);
 			if (input.bytes.empty())
 				input.bytes.assign(text, size_t(length > 0 ? length : 0));
@@ -398,12 +399,12 @@ X11Window::HandleInput(XEvent& event)
 				return;
 			if (event.type == ButtonPress) {
 				fButtons |= bit;
-				input.kind = X11Input::Kind::MouseDown;
+				input.kind = DisplayInput::Kind::MouseDown;
 				if (fEndOn.clicks)
 					fEndedByInput = true;
 			} else {
 				fButtons &= ~bit;
-				input.kind = X11Input::Kind::MouseUp;
+				input.kind = DisplayInput::Kind::MouseUp;
 			}
 			place(event.xbutton.x, event.xbutton.y);
 			break;
@@ -412,7 +413,7 @@ X11Window::HandleInput(XEvent& event)
 			// Mapping a window under a still pointer makes no motion event: any one is a move.
 			if (fEndOn.motion)
 				fEndedByInput = true;
-			input.kind = X11Input::Kind::MouseMoved;
+			input.kind = DisplayInput::Kind::MouseMoved;
 			place(event.xmotion.x, event.xmotion.y);
 			break;
 		default:

@@ -1,8 +1,9 @@
 #ifndef SAVERHOST_X11_WINDOW_H
 #define SAVERHOST_X11_WINDOW_H
 
-#include "Presenter.h"
+#include "DisplayInput.h"
 #include "Picture.h"
+#include "Presenter.h"
 #include "X11Connection.h"
 
 #include <X11/Xutil.h>
@@ -19,24 +20,6 @@
 namespace saverhost {
 
 class XPixelEncoder;
-
-// A person's input in a window, in the coordinates of the frames shown there.
-struct X11Input {
-	enum class Kind { MouseDown, MouseUp, MouseMoved, KeyDown, KeyUp };
-	Kind kind = Kind::MouseMoved;
-	int32 x = 0;
-	int32 y = 0;
-	int32 buttons = 0; // held after the event: 1 primary, 2 secondary, 4 tertiary
-	std::string bytes; // UTF-8 text of a key, or the kits' code of a function key
-	int32 key = 0;     // the X key code
-};
-
-// Which input ends a run in the window.
-struct X11EndOn {
-	bool keys = false;
-	bool clicks = false;
-	bool motion = false;
-};
 
 // A window on the X display that shows frames: one of ours that covers the screen, an ordinary
 // managed window, or a window that someone else made and handed over (a screen-saver daemon's,
@@ -66,9 +49,9 @@ public:
 	// Closed, destroyed, or ended by input as SetEndOn asks.
 	bool Ended() const { return fGone || fEndedByInput; }
 
-	void SetEndOn(const X11EndOn& endOn) { fEndOn = endOn; }
+	void SetEndOn(const EndOnInput& endOn) { fEndOn = endOn; }
 	// Receives every key and mouse event of an ordinary window.
-	void SetInputHandler(std::function<void(const X11Input&)> handler);
+	void SetInputHandler(std::function<void(const DisplayInput&)> handler);
 
 	// Handles the events that have arrived, without waiting.
 	void HandleEvents();
@@ -127,8 +110,8 @@ private:
 	bool fGone = false;
 	bool fEndedByInput = false;
 	bool fGrabbed = false;
-	X11EndOn fEndOn;
-	std::function<void(const X11Input&)> fInputHandler;
+	EndOnInput fEndOn;
+	std::function<void(const DisplayInput&)> fInputHandler;
 	int32 fButtons = 0;
 
 	XImage* fImage = nullptr;

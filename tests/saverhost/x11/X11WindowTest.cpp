@@ -210,8 +210,8 @@ TEST(X11Window, AnOrdinaryWindowPassesInputOnInFrameCoordinatesAndEndsWhenClosed
 	XvfbServer server(kWidth, kHeight);
 	X11Connection connection(server.Name().c_str());
 	std::unique_ptr<X11Window> window = X11Window::Open(connection, "panel", 40, 30, false);
-	std::vector<X11Input> received;
-	window->SetInputHandler([&](const X11Input& input) { received.push_back(input); });
+	std::vector<DisplayInput> received;
+	window->SetInputHandler([&](const DisplayInput& input) { received.push_back(input); });
 	settle(*window, server.Dpy());
 	// Frames twice the window's size: the input comes back in the frame's coordinates.
 	const Picture frame = testDesktop(80, 60);
@@ -229,7 +229,7 @@ TEST(X11Window, AnOrdinaryWindowPassesInputOnInFrameCoordinatesAndEndsWhenClosed
 	XTestFakeKeyEvent(test, letter, True, CurrentTime);
 	settle(*window, test);
 
-	using Kind = X11Input::Kind;
+	using Kind = DisplayInput::Kind;
 	struct Expected {
 		Kind kind;
 		int32 x, y, buttons;

@@ -133,7 +133,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 			  "0 success; 1 failure; 2 bad usage; 128 + N: a run ended early by signal N.");
 		commands[i] = sub;
 		for (OptionSpec row : kOptions) {
-			if (!(row.commands & (1u << unsigned(command.command))))
+			if (!(row.commands & commandBit(command.command)))
 				continue;
 			const std::string help = std::holds_alternative<PixelSize Options::*>(row.field)
 				? sizeHelp(command)

@@ -39,12 +39,19 @@ inline constexpr std::array<CommandSpec, 4> kCommands = {{
 	{Command::Settings, "settings", "Print the settings stored for the add-on.", {0, 0}},
 }};
 
+// The bit of a command in an option's set of commands.
+constexpr unsigned
+commandBit(Command command)
+{
+	return 1u << unsigned(command);
+}
+
 // Which commands an option belongs to; kGlobal options are the program's own.
 enum : unsigned {
-	kRun = 1u << unsigned(Command::Run),
-	kPreview = 1u << unsigned(Command::Preview),
-	kConfig = 1u << unsigned(Command::Config),
-	kSettings = 1u << unsigned(Command::Settings),
+	kRun = commandBit(Command::Run),
+	kPreview = commandBit(Command::Preview),
+	kConfig = commandBit(Command::Config),
+	kSettings = commandBit(Command::Settings),
 	kGlobal = 1u << 8
 };
 

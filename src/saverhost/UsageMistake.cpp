@@ -14,7 +14,7 @@ commandList(unsigned commands)
 {
 	std::vector<std::string> names;
 	for (const CommandSpec& command : kCommands)
-		if (commands & (1u << unsigned(command.command)))
+		if (commands & commandBit(command.command))
 			names.push_back(command.name);
 	std::string list;
 	for (size_t i = 0; i < names.size(); i++)
@@ -55,7 +55,7 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 			bool takesValue = false;
 			const unsigned takenBy = commandsTaking(name, &takesValue);
 			const unsigned here
-				= kGlobal | (command != nullptr ? 1u << unsigned(command->command) : 0u);
+				= kGlobal | (command != nullptr ? commandBit(command->command) : 0u);
 			if (takenBy & here) {
 				if (takesValue && !attached && i + 1 == args.size())
 					return word + " needs a value";

@@ -106,6 +106,33 @@ controlValue(const BControl* control, const std::string& text, std::string* refu
 	return std::nullopt;
 }
 
+// The control whose view name is name; a panel without one is bad usage naming those it has.
+BControl*
+controlNamed(BWindow* window, const std::string& name)
+{
+	std::vector<std::string> names;
+	for (BControl* control : viewsOfKind<BControl>(window)) {
+		const char* viewName = control->Name();
+		if (viewName == nullptr || *viewName == '\0')
+			continue;
+		if (name == viewName)
+			return control;
+		names.push_back(viewName);
+	}
+	throw BadUsage("the saver's panel has no control named \"" + name
+		+ "\"; its controls are: " + listed(names, "none"));
+}
+
+// A person first brings the tab that holds a control to the front.
+void
+bringTabForward(BWindow* window, const BView* control)
+{
+	for (BTabView* tabs : viewsOfKind<BTabView>(window))
+		for (int32 i = 0; i < tabs->CountTabs(); i++)
+			if (isWithin(control, tabs->ViewForTab(i)) && tabs->Selection() != i)
+				tabs->Select(i);
+}
+
 // A message that never reached the window would leave the call waiting for nothing.
 void
 sent(status_t status, const std::string& sender)
@@ -203,19 +230,7 @@ PanelSession::SetControl(const std::string& name, const std::string& text)
 	BWindow* window = fHost.Window();
 	{
 		BAutolock lock(window);
-		BControl* control = nullptr;
-		std::vector<std::string> names;
-		for (BControl* candidate : viewsOfKind<BControl>(window)) {
-			const char* viewName = candidate->Name();
-			if (viewName == nullptr || *viewName == '\0')
-				continue;
-			names.push_back(viewName);
-			if (name == viewName && control == nullptr)
-				control = candidate;
-		}
-		if (control == nullptr)
-			throw BadUsage("the saver's panel has no control named \"" + name
-				+ "\"; its controls are: " + listed(names, "none"));
+		BControl* control = controlNamed(window, name);
 		std::string refusal;
 		const std::optional<int32> value = controlValue(control, text, &refusal);
 		if (!value)
@@ -223,11 +238,7 @@ PanelSession::SetControl(const std::string& name, const std::string& text)
 				"the panel's control \"" + name + "\" " + refusal + ", not '" + text + "'");
 		if (!control->IsEnabled())
 			throw BadUsage("the panel's control \"" + name + "\" is disabled");
-		// A person first brings the control's tab to the front.
-		for (BTabView* tabs : viewsOfKind<BTabView>(window))
-			for (int32 i = 0; i < tabs->CountTabs(); i++)
-				if (isWithin(control, tabs->ViewForTab(i)) && tabs->Selection() != i)
-					tabs->Select(i);
+		bringTabForward(window, control);
 		control->SetValue(*value);
 		// As a slider moved by the mouse: its modification message on the way, then its message.
 		if (auto* slider = dynamic_cast<BSlider*>(control);

@@ -13,6 +13,8 @@ namespace saverhost {
 struct RunSize {
 	int32 width = 0;
 	int32 height = 0;
+
+	bool operator==(const RunSize&) const = default;
 };
 
 // Pixels a view may draw its frames into: B_RGB32, as the window canvas has them, wrapping memory

@@ -114,7 +114,7 @@ public:
 		}
 		if (fRunSize && fSurfaces.front()->Configured()) {
 			const RunSize now{fSurfaces.front()->Width(), fSurfaces.front()->Height()};
-			if (now.width != fRunSize->width || now.height != fRunSize->height) {
+			if (now != *fRunSize) {
 				fRunSize = now;
 				return PresenterAnswer::RestartAt(now);
 			}

@@ -31,8 +31,7 @@ WindowPresenter::Wait(bigtime_t timeout)
 	if (fWindow->Ended())
 		return PresenterAnswer::End();
 	const RunSize now{fWindow->Width(), fWindow->Height()};
-	if (fFollowSize && now.width > 0 && now.height > 0
-		&& (now.width != fRunSize.width || now.height != fRunSize.height))
+	if (fFollowSize && now.width > 0 && now.height > 0 && now != fRunSize)
 		return PresenterAnswer::RestartAt(now);
 	return fWindow->Visible() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
 }

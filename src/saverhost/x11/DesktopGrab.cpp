@@ -95,12 +95,13 @@ grabDrawable(X11Connection& connection, Drawable drawable)
 	const XPixelDecoder decoder(
 		layout, indexed ? paletteOf(connection, visual) : std::vector<uint32_t>{});
 
+	const host::PixelBuffer rows = xImageRows(static_cast<const void*>(image->data), int32_t(width),
+		int32_t(height), layout.bitsPerPixel, image->bytes_per_line);
+	if (!rows.IsValid())
+		return std::nullopt;
 	Picture picture = makePicture(int32_t(width), int32_t(height));
-	for (int32_t row = 0; row < picture.Height(); row++) {
-		const auto* source = reinterpret_cast<const uint8_t*>(image->data)
-			+ size_t(row) * size_t(image->bytes_per_line);
-		decoder.DecodeRow(source, picture.Width(), picture.Row32(row));
-	}
+	for (int32_t row = 0; row < picture.Height(); row++)
+		decoder.DecodeRow(rows.RowBits(row), picture.Width(), picture.Row32(row));
 	return picture;
 }
 

@@ -554,9 +554,11 @@ X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& 
 			throw Failure("cannot make a " + std::to_string(fWidth) + " x "
 				+ std::to_string(fHeight) + " image for the X display");
 	}
-	if (!inImage)
-		fEncoder->Encode(frame, reinterpret_cast<uint8_t*>(fImage->data),
-			size_t(fImage->bytes_per_line), fImage->width, fImage->height);
+	if (!inImage) {
+		host::PixelBuffer image = xImageRows(fImage->data, fImage->width, fImage->height,
+			fImage->bits_per_pixel, fImage->bytes_per_line);
+		fEncoder->Encode(frame, image);
+	}
 	fFrameWidth = frame.Width();
 	fFrameHeight = frame.Height();
 	fOverlay = overlay;

@@ -34,6 +34,23 @@ loadPixel(const uint8_t* at, int bytes, bool msbFirst)
 	return value;
 }
 
+color_space
+spaceOfPixelSize(int bitsPerPixel)
+{
+	switch (bitsPerPixel) {
+		case 8:
+			return B_CMAP8;
+		case 16:
+			return B_RGB16;
+		case 24:
+			return B_RGB24;
+		case 32:
+			return B_RGB32;
+		default:
+			return B_NO_COLOR_SPACE; // which the buffer refuses
+	}
+}
+
 // A channel of max + 1 levels widened to 0..255, rounded.
 uint32_t
 toByte(uint32_t level, uint32_t max)
@@ -42,6 +59,20 @@ toByte(uint32_t level, uint32_t max)
 }
 
 } // namespace
+
+host::PixelBuffer
+xImageRows(void* data, int32_t width, int32_t height, int bitsPerPixel, int32_t bytesPerLine)
+{
+	return host::PixelBuffer::Wrap(
+		data, width, height, spaceOfPixelSize(bitsPerPixel), bytesPerLine);
+}
+
+const host::PixelBuffer
+xImageRows(const void* data, int32_t width, int32_t height, int bitsPerPixel, int32_t bytesPerLine)
+{
+	return host::PixelBuffer::Wrap(
+		data, width, height, spaceOfPixelSize(bitsPerPixel), bytesPerLine);
+}
 
 XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> palette) :
 	fLayout(layout),
@@ -121,9 +152,10 @@ XPixelEncoder::Store(uint8_t* at, uint32_t pixel) const
 }
 
 void
-XPixelEncoder::Encode(const host::PixelBuffer& source, uint8_t* destination,
-	size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight)
+XPixelEncoder::Encode(const host::PixelBuffer& source, host::PixelBuffer& destination)
 {
+	const int32_t destinationWidth = destination.Width();
+	const int32_t destinationHeight = destination.Height();
 	if (source.Width() <= 0 || source.Height() <= 0 || destinationWidth <= 0
 		|| destinationHeight <= 0)
 		return;
@@ -138,7 +170,7 @@ XPixelEncoder::Encode(const host::PixelBuffer& source, uint8_t* destination,
 	for (int32_t y = 0; y < destinationHeight; y++) {
 		const uint32_t* from
 			= source.Row32(scaledCoordinate(y, destinationHeight, source.Height()));
-		uint8_t* to = destination + size_t(y) * destinationBytesPerRow;
+		uint8_t* to = destination.RowBits(y);
 		if (fPlainRgb32) {
 			uint32_t* out = reinterpret_cast<uint32_t*>(to);
 			if (sameWidth) {

@@ -3,7 +3,6 @@
 
 #include "Picture.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +42,8 @@ class XPixelEncoder {
 public:
 	explicit XPixelEncoder(const XPixelLayout& layout);
 
-	void Encode(const host::PixelBuffer& source, uint8_t* destination,
-		size_t destinationBytesPerRow, int32_t destinationWidth, int32_t destinationHeight);
+	// Fills destination, the rows of an X image (xImageRows), with source scaled to its size.
+	void Encode(const host::PixelBuffer& source, host::PixelBuffer& destination);
 	// Whether the layout is B_RGB32's own, so that frames need no encoding at all.
 	bool IsCanvasLayout() const { return fPlainRgb32; }
 
@@ -66,6 +65,13 @@ private:
 	std::vector<int32_t> fColumns; // source column of each destination column
 	int32_t fSourceWidth = -1;
 };
+
+// The rows of an X image's pixels, bitsPerPixel 8, 16, 24 or 32, as a buffer that only hands
+// out rows: its colour space is one of the pixel's size, while what a pixel means is its layout's.
+host::PixelBuffer xImageRows(
+	void* data, int32_t width, int32_t height, int bitsPerPixel, int32_t bytesPerLine);
+const host::PixelBuffer xImageRows(
+	const void* data, int32_t width, int32_t height, int bitsPerPixel, int32_t bytesPerLine);
 
 // The source coordinate that destination coordinate d shows when size source is scaled to
 // size destination.

@@ -60,8 +60,9 @@ TEST_P(XPixelLayouts, EncodeWritesTheBytesAndDecodeReadsThemBack)
 	const uint32_t source[1] = {c.rgb | 0xff000000}; // the alpha byte must not leak through
 	XPixelEncoder encoder(c.layout);
 	std::vector<uint8_t> written(c.bytes.size() + 2, 0xee);
-	encoder.Encode(
-		host::PixelBuffer::Wrap(source, 1, 1, B_RGB32, 4), written.data(), c.bytes.size(), 1, 1);
+	host::PixelBuffer destination
+		= xImageRows(written.data(), 1, 1, c.layout.bitsPerPixel, int32_t(c.bytes.size()));
+	encoder.Encode(host::PixelBuffer::Wrap(source, 1, 1, B_RGB32, 4), destination);
 	EXPECT_EQ(
 		std::vector<uint8_t>(written.begin(), written.begin() + long(c.bytes.size())), c.bytes);
 	EXPECT_EQ(written[c.bytes.size()], 0xee) << "wrote past the pixel";
@@ -103,19 +104,22 @@ TEST(XPixelEncoder, ScalesUpByRepeatingAndDownByPickingTheNearestPixel)
 
 	// Twice the size: every source pixel becomes a 2 x 2 block.
 	std::vector<uint32_t> large(8 * 4);
-	encoder.Encode(source, reinterpret_cast<uint8_t*>(large.data()), 8 * 4, 8, 4);
+	host::PixelBuffer largeRows = xImageRows(large.data(), 8, 4, 32, 8 * 4);
+	encoder.Encode(source, largeRows);
 	const std::vector<uint32_t> expectedLarge = {1, 1, 2, 2, 3, 3, 4, 4, 1, 1, 2, 2, 3, 3, 4, 4, 5,
 		5, 6, 6, 7, 7, 8, 8, 5, 5, 6, 6, 7, 7, 8, 8};
 	EXPECT_EQ(large, expectedLarge);
 
 	// Half the width, the same height: columns 0 and 2 of each row.
 	std::vector<uint32_t> narrow(2 * 2);
-	encoder.Encode(source, reinterpret_cast<uint8_t*>(narrow.data()), 2 * 4, 2, 2);
+	host::PixelBuffer narrowRows = xImageRows(narrow.data(), 2, 2, 32, 2 * 4);
+	encoder.Encode(source, narrowRows);
 	EXPECT_EQ(narrow, (std::vector<uint32_t>{1, 3, 5, 7}));
 
 	// The same size again after scaling: an exact copy.
 	std::vector<uint32_t> same(4 * 2);
-	encoder.Encode(source, reinterpret_cast<uint8_t*>(same.data()), 4 * 4, 4, 2);
+	host::PixelBuffer sameRows = xImageRows(same.data(), 4, 2, 32, 4 * 4);
+	encoder.Encode(source, sameRows);
 	EXPECT_EQ(same, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
@@ -126,7 +130,8 @@ TEST(XPixelEncoder, ScalesInEveryLayoutAlike)
 	const host::PixelBuffer source = host::PixelBuffer::Wrap(frame, 3, 1, B_RGB32, 3 * 4);
 	XPixelEncoder encoder(kRgb565Lsb);
 	std::vector<uint8_t> row(6 * 2);
-	encoder.Encode(source, row.data(), row.size(), 6, 1);
+	host::PixelBuffer rows = xImageRows(row.data(), 6, 1, 16, int32_t(row.size()));
+	encoder.Encode(source, rows);
 	const std::vector<uint8_t> expected
 		= {0x00, 0xf8, 0x00, 0xf8, 0xe0, 0x07, 0xe0, 0x07, 0x1f, 0x00, 0x1f, 0x00};
 	EXPECT_EQ(row, expected);

@@ -116,9 +116,10 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		if (row.commands & kGlobal)
 			addOption(app, row, options);
 	// The default the build names, said where the option is.
-	const std::string addOnHelp = std::string("The screen-saver add-on image to load (default: "
-											  "../add-ons/")
-		+ defaultAddOnName() + " beside the program)";
+	const std::string addOnHelp = std::string("The screen-saver add-on image to load (default: ")
+		+ defaultAddOnName()
+		+ ", looked up in the add-on folders beside the program, then in "
+		  "~/.local/lib/saverhost/add-ons)";
 	app.get_option("--add-on")->description(addOnHelp);
 
 	std::array<CLI::App*, kCommands.size()> commands{};

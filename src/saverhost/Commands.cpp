@@ -447,7 +447,6 @@ printSettings(const Options& options)
 	const std::filesystem::path path = addOnOrDefault(options.addOn);
 	const std::string name = path.filename().string();
 	SettingsStore store(SettingsStore::DefaultFolder(), name);
-	const BMessage state = store.Load();
 	if (options.reset) {
 		if (!store.Remove())
 			say(options, "No settings of " + name + " are stored in " + store.File().string());
@@ -461,6 +460,7 @@ printSettings(const Options& options)
 					+ "); the add-on uses its defaults");
 		return kExitSuccess;
 	}
+	const BMessage state = store.Load();
 	if (!store.Warning().empty())
 		warn(store.Warning());
 	std::printf("Settings of %s, kept in %s:\n", name.c_str(), store.File().c_str());

@@ -137,6 +137,8 @@ SettingsStore::Save(const BMessage& state, const ReplaceObserver& observer)
 bool
 SettingsStore::Remove()
 {
+	// Whether the file is damaged decides between removing it and keeping it aside.
+	Load();
 	struct stat file {};
 	if (::lstat(fFile.c_str(), &file) != 0) {
 		if (errno == ENOENT)

@@ -36,7 +36,7 @@ public:
 
 	// Removes the stored state, or keeps a damaged file aside (KeptAside() says where); false
 	// when none was stored. Anything but a regular file under the name is left alone and a
-	// Failure. Call Load first.
+	// Failure, as is a file that cannot be read.
 	bool Remove();
 
 private:

@@ -1,8 +1,8 @@
 #include "WaylandDisplay.h"
 
 #include "BuiltInDesktop.h"
-#include "DefaultAddOn.h"
 #include "Failure.h"
+#include "LiveOptions.h"
 #include "FrameRateMeter.h"
 #include "OutputCopy.h"
 #include "OverlayText.h"
@@ -25,12 +25,6 @@ namespace {
 constexpr int32 kFallbackWidth = 800;
 constexpr int32 kFallbackHeight = 600;
 
-std::string
-addOnName(const Options& options)
-{
-	return addOnOrDefault(options.addOn).filename().string();
-}
-
 bool
 variableSet(const char* name)
 {
@@ -43,9 +37,7 @@ variableSet(const char* name)
 bool
 wantsWaylandDisplay(const Options& options)
 {
-	const bool writesFiles = !options.out.empty() || !options.framesDir.empty()
-		|| (options.command == Command::Config && !options.settings.empty());
-	if (options.command == Command::Settings || writesFiles)
+	if (writesFilesOnly(options))
 		return false;
 	if (options.wayland)
 		return true;
@@ -165,7 +157,7 @@ WaylandDisplay::CopyDesktop()
 		bottom = std::max(bottom, output->y + output->LayoutHeight());
 	}
 	if (left >= right || top >= bottom) {
-		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, addOnName(fOptions));
+		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, windowTitle(fOptions));
 		return;
 	}
 	fDesktop = makePicture(right - left, bottom - top);
@@ -180,7 +172,7 @@ WaylandDisplay::CopyDesktop()
 		if (unavailable.empty())
 			copy = copyOutput(output->name, &unavailable);
 		if (!copy)
-			copy = paintBuiltInDesktop(area.width, area.height, addOnName(fOptions));
+			copy = paintBuiltInDesktop(area.width, area.height, windowTitle(fOptions));
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
 		for (int32 y = 0; y < area.height; y++) {
 			const uint32_t* source = copy->Row32(int32(int64(y) * copy->Height() / area.height));
@@ -211,7 +203,7 @@ WaylandDisplay::Depth() const
 int32
 WaylandDisplay::Frames() const
 {
-	return fOptions.framesGiven ? fOptions.frames : INT32_MAX;
+	return liveFrames(fOptions);
 }
 
 std::unique_ptr<Presenter>
@@ -249,7 +241,7 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 		if (candidate->name == placed->name)
 			output = candidate.get();
 	std::unique_ptr<WaylandSurface> surface
-		= WaylandSurface::CoverOutput(*connection, output, addOnName(fOptions));
+		= WaylandSurface::CoverOutput(*connection, output, windowTitle(fOptions));
 	surface->SetEndOn({true, true, true});
 	const RunSize size = surface->Configured() ? RunSize{surface->Width(), surface->Height()}
 											   : RunSize{area.width, area.height};
@@ -261,7 +253,7 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 std::unique_ptr<Presenter>
 WaylandDisplay::SaverOutput()
 {
-	const std::string title = addOnName(fOptions);
+	const std::string title = windowTitle(fOptions);
 	std::vector<std::unique_ptr<WaylandSurface>> surfaces;
 	if (fOptions.window) {
 		const Picture& desktop = Desktop();
@@ -293,8 +285,8 @@ std::unique_ptr<Presenter>
 WaylandDisplay::PreviewOutput(int32 width, int32 height)
 {
 	std::vector<std::unique_ptr<WaylandSurface>> surfaces;
-	surfaces.push_back(
-		WaylandSurface::Open(fConnection, addOnName(fOptions) + " preview", width, height, false));
+	surfaces.push_back(WaylandSurface::Open(
+		fConnection, windowTitle(fOptions) + " preview", width, height, false));
 	return Show(std::move(surfaces), false);
 }
 
@@ -306,7 +298,7 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		panel->Show();
 	Picture picture = render();
 	const std::unique_ptr<WaylandSurface> window = WaylandSurface::Open(
-		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
+		fConnection, windowTitle(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
 	window->SetInputHandler([&](const DisplayInput& input) {
 		// A key that types nothing (a modifier) is no key to the panel.

@@ -1,7 +1,7 @@
 #include "LiveDisplay.h"
 
-#include "DefaultAddOn.h"
 #include "Failure.h"
+#include "LiveOptions.h"
 #include "TickPacer.h"
 #include "WindowPresenter.h"
 
@@ -13,7 +13,6 @@
 
 #include <poll.h>
 
-#include <climits>
 #include <cstdlib>
 
 namespace saverhost {
@@ -22,12 +21,6 @@ namespace {
 
 // XScreenSaver's daemon names the window it hands over in this variable, with --root.
 constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
-
-std::string
-addOnName(const Options& options)
-{
-	return addOnOrDefault(options.addOn).filename().string();
-}
 
 Window
 windowIdFrom(const std::string& text, const char* origin)
@@ -54,9 +47,7 @@ bool
 wantsLiveDisplay(const Options& options)
 {
 	const bool asksForDisplay = options.root || options.window || !options.windowId.empty();
-	const bool writesFiles = !options.out.empty() || !options.framesDir.empty()
-		|| (options.command == Command::Config && !options.settings.empty());
-	if (options.command == Command::Settings || writesFiles)
+	if (writesFilesOnly(options))
 		return false;
 	const char* display = std::getenv("DISPLAY");
 	return asksForDisplay || (display != nullptr && *display != '\0');
@@ -95,7 +86,7 @@ LiveDisplay::Depth() const
 int32
 LiveDisplay::Frames() const
 {
-	return fOptions.framesGiven ? fOptions.frames : INT32_MAX;
+	return liveFrames(fOptions);
 }
 
 bool
@@ -147,7 +138,7 @@ LiveDisplay::ScreenSize()
 LiveOutput
 LiveDisplay::OutputFor(const DesktopArea& area, bool first)
 {
-	const std::string title = addOnName(fOptions);
+	const std::string title = windowTitle(fOptions);
 	if (CoversMonitors()) {
 		// Each monitor's window is used by its run's thread alone, on a connection of its own.
 		auto connection = std::make_unique<X11Connection>(fConnection.Name().c_str());
@@ -210,8 +201,8 @@ std::unique_ptr<Presenter>
 LiveDisplay::PreviewOutput(int32 width, int32 height)
 {
 	return std::make_unique<WindowPresenter>(nullptr,
-		X11Window::Open(fConnection, addOnName(fOptions) + " preview", width, height, false), false,
-		false);
+		X11Window::Open(fConnection, windowTitle(fOptions) + " preview", width, height, false),
+		false, false);
 }
 
 void
@@ -222,7 +213,7 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 		panel->Show();
 	Picture picture = render();
 	fWindow = X11Window::Open(
-		fConnection, addOnName(fOptions) + " settings", picture.Width(), picture.Height(), false);
+		fConnection, windowTitle(fOptions) + " settings", picture.Width(), picture.Height(), false);
 	bool changed = true;
 	fWindow->SetInputHandler([&](const DisplayInput& input) {
 		BMessage message = messageOf(input);

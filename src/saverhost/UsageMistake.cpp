@@ -74,6 +74,9 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 						 : "; 'saverhost " + (command != nullptr ? where + " " : "")
 							+ "--help' lists them");
 		}
+		// After -- every word is plain text, a command's name too.
+		if (command == nullptr && optionsEnded)
+			return "a command is needed before --: run, preview, config or settings";
 		if (command == nullptr) {
 			for (const CommandSpec& spec : kCommands)
 				if (word == spec.name)

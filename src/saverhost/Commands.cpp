@@ -276,6 +276,18 @@ runLiveFull(const Options& options, Session& session, LiveScreen& live, const BM
 	return kExitSuccess;
 }
 
+// A longer run into the same folder left frames past this run's last one; they would pass for
+// its own.
+void
+warnOfEarlierFrames(const std::filesystem::path& folder, int32 framesDrawn)
+{
+	const std::filesystem::path next = PngFolderSink::FileFor(folder, framesDrawn);
+	std::error_code error;
+	if (std::filesystem::exists(next, error))
+		warn(folder.string() + " still holds frames of an earlier run, from "
+			+ next.filename().string() + " on");
+}
+
 int
 runFull(const Options& options)
 {
@@ -323,6 +335,8 @@ runFull(const Options& options)
 		say(options, "Animation: " + animation);
 	if (!options.framesDir.empty())
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
+	if (!options.framesDir.empty() && !report.quitEarly)
+		warnOfEarlierFrames(options.framesDir, report.framesDrawn);
 	if (interruptedBySignal(options)) {
 		std::string kept;
 		if (!options.out.empty())

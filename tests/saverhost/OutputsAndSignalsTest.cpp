@@ -206,6 +206,27 @@ TEST_F(OutputsAndSignalsTest, TwoRunsIntoOneFolderOfFramesBothSucceed)
 	expectNothingPartial(fWork.Path());
 }
 
+// A shorter run into a folder of an earlier, longer one warns that the frames past its own are
+// not its own; a run as long as the last one says nothing.
+TEST_F(OutputsAndSignalsTest, FramesOfAnEarlierLongerRunAreNamed)
+{
+	const std::vector<std::string> run = {"run", "--size", "16x12", "--frames-dir", "frames", "-q"};
+	const auto framesRun = [&](const char* frames) {
+		std::vector<std::string> words = run;
+		words.insert(words.end(), {"--frames", frames});
+		return Run(words);
+	};
+	ASSERT_EQ(framesRun("6").exitCode, 0);
+	const ProgramResult shorter = framesRun("4");
+	EXPECT_EQ(shorter.exitCode, 0) << shorter.Describe();
+	EXPECT_EQ(shorter.err,
+		"saverhost: warning: frames still holds frames of an earlier run, from frame-00004.png "
+		"on\n");
+	const ProgramResult asLong = framesRun("6");
+	EXPECT_EQ(asLong.exitCode, 0) << asLong.Describe();
+	EXPECT_EQ(asLong.err, "");
+}
+
 struct SignalCase {
 	const char* name;
 	std::vector<std::string> wrapper;

@@ -37,23 +37,22 @@ public:
 	// --frames when given; else the run lasts until it is ended.
 	virtual int32 Frames() const = 0;
 
-	// Where a full run's frames show: covering the screen, or an ordinary window (--window).
-	virtual std::unique_ptr<Presenter> SaverOutput() = 0;
 	// A window of the preview's size for a preview run.
 	virtual std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) = 0;
 
 	// What runLive shows a full run on. The areas are parts of a screen of ScreenSize(), one per
 	// monitor or the one window; the desktop picture, taken at the screen's size when the run
-	// began, is stretched over the screen as it is now. By default: the whole desktop on the one
-	// output that SaverOutput makes, and no changes.
+	// began, is stretched over the screen as it is now. By default: the whole desktop, and no
+	// changes.
 	virtual std::vector<DesktopArea> Areas()
 	{
 		return {{0, 0, Desktop().Width(), Desktop().Height()}};
 	}
 	virtual RunSize ScreenSize() { return {Desktop().Width(), Desktop().Height()}; }
-	// The output that shows area, for one thread alone; its presenter answers Restart when its
-	// own size changes. The first output of a run is the one that takes a person's input.
-	virtual LiveOutput OutputFor(const DesktopArea&, bool) { return {SaverOutput(), ScreenSize()}; }
+	// The output that shows area, covering its monitor or in an ordinary window (--window), for
+	// one thread alone; its presenter answers Restart when its own size changes. The first output
+	// of a run is the one that takes a person's input.
+	virtual LiveOutput OutputFor(const DesktopArea& area, bool first) = 0;
 	// Waits at most timeout for the areas to change; true when they may have.
 	virtual bool WaitForChange(bigtime_t timeout)
 	{

@@ -71,7 +71,6 @@ public:
 	const Picture& Desktop() const override { return fDesktop; }
 	int32 Depth() const override { return 32; }
 	int32 Frames() const override { return INT32_MAX; }
-	std::unique_ptr<Presenter> SaverOutput() override { return nullptr; }
 	std::unique_ptr<Presenter> PreviewOutput(int32, int32) override { return nullptr; }
 	void RunPanel(BWindow*, const std::function<Picture()>&) override {}
 

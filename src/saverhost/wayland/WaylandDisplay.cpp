@@ -227,49 +227,40 @@ WaylandDisplay::Areas()
 LiveOutput
 WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 {
-	if (!CoversOutputs())
-		return {SaverOutput(), ScreenSize()};
-	auto placed = std::find_if(fOutputs.begin(), fOutputs.end(),
-		[&](const PlacedOutput& output) { return output.area == area; });
-	if (placed == fOutputs.end())
-		placed = fOutputs.begin();
-
+	// Each run's surface is used by its thread alone, on a connection of its own.
 	auto connection = std::make_unique<WaylandConnection>(fConnection.Name().c_str());
 	auto seat = std::make_unique<WaylandSeat>(*connection);
-	WaylandOutput* output = nullptr;
-	for (const auto& candidate : connection->Outputs())
-		if (candidate->name == placed->name)
-			output = candidate.get();
-	std::unique_ptr<WaylandSurface> surface
-		= WaylandSurface::CoverOutput(*connection, output, windowTitle(fOptions));
-	surface->SetEndOn({true, true, true});
-	const RunSize size = surface->Configured() ? RunSize{surface->Width(), surface->Height()}
-											   : RunSize{area.width, area.height};
+	const std::string title = windowTitle(fOptions);
+	std::unique_ptr<WaylandSurface> surface;
+	if (fOptions.window) {
+		surface = WaylandSurface::Open(*connection, title, std::max(fDesktop.Width() / 2, 1),
+			std::max(fDesktop.Height() / 2, 1), true);
+		surface->SetEndOn({true, false, false});
+	} else {
+		surface = WaylandSurface::CoverOutput(*connection, OutputOf(*connection, area), title);
+		surface->SetEndOn({true, true, true});
+	}
+	const RunSize size = surface->Configured() && surface->Width() > 0 && surface->Height() > 0
+		? RunSize{surface->Width(), surface->Height()}
+		: RunSize{area.width, area.height};
 	return {std::make_unique<SurfacePresenter>(
 				std::move(connection), std::move(seat), std::move(surface), fOptions.fps),
 		size};
 }
 
-std::unique_ptr<Presenter>
-WaylandDisplay::SaverOutput()
+WaylandOutput*
+WaylandDisplay::OutputOf(WaylandConnection& connection, const DesktopArea& area) const
 {
-	const std::string title = windowTitle(fOptions);
-	std::vector<std::unique_ptr<WaylandSurface>> surfaces;
-	if (fOptions.window) {
-		const Picture& desktop = Desktop();
-		surfaces.push_back(WaylandSurface::Open(fConnection, title,
-			std::max(desktop.Width() / 2, 1), std::max(desktop.Height() / 2, 1), true));
-		surfaces.back()->SetEndOn({true, false, false});
-	} else if (fConnection.Outputs().empty()) {
-		surfaces.push_back(WaylandSurface::CoverOutput(fConnection, nullptr, title));
-	} else {
-		for (const auto& output : fConnection.Outputs())
-			surfaces.push_back(WaylandSurface::CoverOutput(fConnection, output.get(), title));
-	}
-	if (!fOptions.window)
-		for (const auto& surface : surfaces)
-			surface->SetEndOn({true, true, true});
-	return Show(std::move(surfaces), fOptions.fps);
+	auto placed = std::find_if(fOutputs.begin(), fOutputs.end(),
+		[&](const PlacedOutput& output) { return output.area == area; });
+	if (placed == fOutputs.end())
+		placed = fOutputs.begin();
+	if (placed == fOutputs.end())
+		return nullptr;
+	for (const auto& output : connection.Outputs())
+		if (output->name == placed->name)
+			return output.get();
+	return nullptr;
 }
 
 bool

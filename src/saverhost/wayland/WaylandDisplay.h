@@ -44,11 +44,11 @@ public:
 	// --frames when given; else the run lasts until it is ended.
 	int32 Frames() const override;
 
-	// A window for --window; without it, every output covered on this connection.
-	std::unique_ptr<Presenter> SaverOutput() override;
 	// One area for each output (--window: the one window's).
 	std::vector<DesktopArea> Areas() override;
 	RunSize ScreenSize() override { return {fDesktop.Width(), fDesktop.Height()}; }
+	// A surface covering the area's output, or the one window (--window), on a connection of
+	// its own; the run follows the size the compositor gives it.
 	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
 	// Handles this connection's events meanwhile; the outputs are taken as they were at the start.
 	bool WaitForChange(bigtime_t timeout) override;
@@ -71,6 +71,8 @@ private:
 	std::unique_ptr<Presenter> Show(
 		std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate);
 	void CopyDesktop();
+	// The area's output as connection knows it; nullptr where it places none.
+	WaylandOutput* OutputOf(WaylandConnection& connection, const DesktopArea& area) const;
 	bool CoversOutputs() const;
 
 	const Options& fOptions;

@@ -121,12 +121,6 @@ LiveDisplay::Areas()
 	return areas;
 }
 
-std::unique_ptr<Presenter>
-LiveDisplay::SaverOutput()
-{
-	return OutputFor(Areas().front(), true).presenter;
-}
-
 RunSize
 LiveDisplay::ScreenSize()
 {

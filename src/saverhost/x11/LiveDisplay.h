@@ -42,8 +42,6 @@ public:
 	// --frames when given; else the run lasts until it is ended.
 	int32 Frames() const override;
 
-	// The run's first output; a full run has one on each monitor (OutputFor).
-	std::unique_ptr<Presenter> SaverOutput() override;
 	// A full run's areas: each monitor's part of the desktop, or all of it in the one window.
 	std::vector<DesktopArea> Areas() override;
 	RunSize ScreenSize() override;

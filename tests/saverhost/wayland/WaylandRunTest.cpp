@@ -1,6 +1,7 @@
 // The host program under a headless sway: what the outputs show, the pace of the frames, what
-// ends a run, and the windows of the other commands. The runs on several outputs, a runner
-// thread for each, are the WaylandOutputThreads cases, which also run under ThreadSanitizer.
+// ends a run, and the windows of the other commands. The runs on several outputs and in a
+// window, a runner thread beside the display's, are the WaylandOutputThreads and
+// WaylandWindowThreads cases, which also run under ThreadSanitizer.
 #include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) break it
 
 #include "../TempFolder.h"
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 using saverhost::Picture;
@@ -307,6 +309,26 @@ TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysS
 	}
 }
 
+TEST(WaylandWindowThreads, ARunIsDrawnAtTheWindowsSizeAndRestartsAtANewOne)
+{
+	SwayServer sway(400, 300);
+	TempFolder folder;
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run", "--window"});
+	const std::string window = "[app_id=saverhost tiling]";
+	ASSERT_TRUE(eventually([&] {
+		return sway.Succeeds({window, "mark", "found"});
+	})) << logOf(folder);
+	std::this_thread::sleep_for(500ms);
+	sway.Message({"[con_mark=found]", "floating", "enable,", "resize", "set", "200", "150"});
+	std::this_thread::sleep_for(500ms);
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	// Tiled over the output, then floating at its new size: a line for each.
+	const std::string said = textOf(folder / "saverhost.log");
+	EXPECT_NE(said.find(" frames of 400x300 "), std::string::npos) << said;
+	EXPECT_NE(said.find(" frames of 200x150 "), std::string::npos) << said;
+}
+
 TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
 {
 	const Picture desktop = testDesktop(kWidth, kHeight);
@@ -325,12 +347,20 @@ TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
 	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
 	const double hiddenFor
 		= std::chrono::duration<double>(std::chrono::steady_clock::now() - hidden).count();
+	// A line for each size the window was drawn at (the compositor tiles it once it is open).
 	int drawn = 0;
 	double seconds = 0;
-	ASSERT_EQ(std::sscanf(textOf(folder / "saverhost.log").c_str(), "Drew %d frames of %*s in %lf",
-				  &drawn, &seconds),
-		2)
-		<< logOf(folder);
+	std::istringstream said(textOf(folder / "saverhost.log"));
+	for (std::string line; std::getline(said, line);) {
+		int lineDrawn = 0;
+		double lineSeconds = 0;
+		if (std::sscanf(line.c_str(), "Drew %d frames of %*s in %lf", &lineDrawn, &lineSeconds)
+			== 2) {
+			drawn += lineDrawn;
+			seconds += lineSeconds;
+		}
+	}
+	ASSERT_GT(seconds, 0) << logOf(folder);
 	// Whatever was drawn, it was drawn while the window was in sight.
 	EXPECT_LT(drawn, (seconds - hiddenFor + 0.5) / std::chrono::duration<double>(kTick).count())
 		<< logOf(folder);

@@ -37,7 +37,7 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void
-addOption(CLI::App& app, const OptionSpec& row, Options& options)
+addOption(CLI::App& app, const OptionRow& row, Options& options)
 {
 	CLI::Option* option = std::visit(
 		Overloaded{
@@ -73,7 +73,7 @@ addOption(CLI::App& app, const OptionSpec& row, Options& options)
 }
 
 std::string
-sizeHelp(const CommandSpec& command)
+sizeHelp(const CommandRow& command)
 {
 	return "Size of the view in pixels (default " + std::to_string(command.defaultSize.width) + "x"
 		+ std::to_string(command.defaultSize.height) + ")";
@@ -112,7 +112,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		"$XDG_CONFIG_HOME/saverhost (else "
 		"~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
-	for (const OptionSpec& row : kOptions)
+	for (const OptionRow& row : kOptions)
 		if (row.commands & kGlobal)
 			addOption(app, row, options);
 	// The default the build names, said where the option is.
@@ -124,7 +124,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 
 	std::array<CLI::App*, kCommands.size()> commands{};
 	for (size_t i = 0; i < kCommands.size(); i++) {
-		const CommandSpec& command = kCommands[i];
+		const CommandRow& command = kCommands[i];
 		CLI::App* sub = app.add_subcommand(command.name, command.description);
 		const bool takesAddOnOptions
 			= command.command == Command::Run || command.command == Command::Preview;
@@ -133,7 +133,7 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
 			  "0 success; 1 failure; 2 bad usage; 128 + N: a run ended early by signal N.");
 		commands[i] = sub;
-		for (OptionSpec row : kOptions) {
+		for (OptionRow row : kOptions) {
 			if (!(row.commands & commandBit(command.command)))
 				continue;
 			const std::string help = std::holds_alternative<PixelSize Options::*>(row.field)
@@ -233,7 +233,7 @@ parseCommandLine(int argc, const char* const* argv)
 	const auto commandOrVersion = [](const char* word) {
 		return std::strcmp(word, "--version") == 0
 			|| std::any_of(kCommands.begin(), kCommands.end(),
-				[&](const CommandSpec& spec) { return std::strcmp(word, spec.name) == 0; });
+				[&](const CommandRow& known) { return std::strcmp(word, known.name) == 0; });
 	};
 	if (asAddOnsProgram && argc > 0 && std::none_of(line.begin() + 1, line.end(), commandOrVersion))
 		line.insert(line.begin() + 1, "run");

@@ -37,14 +37,14 @@ asHostLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
 {
 	HostLine line;
 	const std::vector<std::string> args(argv, argv + argc);
-	const CommandSpec* command = nullptr;
+	const CommandRow* command = nullptr;
 	for (size_t i = 1; i < args.size() && command == nullptr; i++) {
 		if (args[i] == "--add-on")
 			i++;
 		else
-			for (const CommandSpec& spec : kCommands)
-				if (args[i] == spec.name)
-					command = &spec;
+			for (const CommandRow& known : kCommands)
+				if (args[i] == known.name)
+					command = &known;
 	}
 	const bool takesAddOnOptions = addOnOptions != nullptr
 		&& (command == nullptr || command->command == Command::Run

@@ -106,7 +106,7 @@ const CLI::Validator kPngName = outputNamed(".png", "the picture is written as P
 
 } // namespace
 
-const std::array<OptionSpec, 19> kOptions = {{
+const std::array<OptionRow, 19> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal, "The screen-saver add-on image to load",
 		CLI::Validator()},
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
@@ -213,7 +213,7 @@ splitOption(const std::string& word, std::string* name, std::optional<std::strin
 }
 
 std::vector<std::string>
-flagsOf(const OptionSpec& row)
+flagsOf(const OptionRow& row)
 {
 	std::vector<std::string> flags;
 	const std::string text = row.flag;
@@ -229,7 +229,7 @@ unsigned
 commandsTaking(const std::string& name, bool* takesValue)
 {
 	unsigned commands = 0;
-	for (const OptionSpec& row : kOptions)
+	for (const OptionRow& row : kOptions)
 		for (const std::string& flag : flagsOf(row))
 			if (flag.substr(flag.find_first_not_of('-')) == name) {
 				commands |= row.commands;
@@ -251,7 +251,7 @@ std::vector<std::string>
 optionNamesFor(unsigned commands)
 {
 	std::vector<std::string> names;
-	for (const OptionSpec& row : kOptions)
+	for (const OptionRow& row : kOptions)
 		if (row.commands & commands)
 			for (const std::string& flag : flagsOf(row))
 				if (flag.rfind("--", 0) == 0)

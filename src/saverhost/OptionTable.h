@@ -17,14 +17,14 @@
 
 namespace saverhost {
 
-struct CommandSpec {
+struct CommandRow {
 	Command command;
 	const char* name;
 	const char* description;
 	PixelSize defaultSize;
 };
 
-inline constexpr std::array<CommandSpec, 4> kCommands = {{
+inline constexpr std::array<CommandRow, 4> kCommands = {{
 	{Command::Run, "run",
 		"Run the saver full screen: draw its frames and write them as an animation or as PNG "
 		"files, or only measure them.",
@@ -58,7 +58,7 @@ enum : unsigned {
 using Field = std::variant<bool Options::*, int32_t Options::*, std::filesystem::path Options::*,
 	std::string Options::*, PixelSize Options::*, std::vector<Setting> Options::*>;
 
-struct OptionSpec {
+struct OptionRow {
 	const char* flag;
 	const char* valueName; // unused for a switch
 	Field field;
@@ -68,7 +68,7 @@ struct OptionSpec {
 };
 
 // Every option of the host, once; an option two commands word differently has a row for each.
-extern const std::array<OptionSpec, 19> kOptions;
+extern const std::array<OptionRow, 19> kOptions;
 
 // XScreenSaver starts its programs with these options in single-dash or double-dash form
 // and without a command: such a line runs the saver.
@@ -81,7 +81,7 @@ std::optional<Setting> parseSetting(const std::string& text);
 // An option word's name without its dashes, and a value given with '=' if any.
 bool splitOption(const std::string& word, std::string* name, std::optional<std::string>* attached);
 // A row's flags as written: "-q,--quiet" gives -q and --quiet.
-std::vector<std::string> flagsOf(const OptionSpec& row);
+std::vector<std::string> flagsOf(const OptionRow& row);
 // The commands that take an option of this name (kGlobal for the program's own), and whether it
 // takes a value; 0 for no option of the host.
 unsigned commandsTaking(const std::string& name, bool* takesValue);

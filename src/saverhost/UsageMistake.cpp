@@ -13,7 +13,7 @@ std::string
 commandList(unsigned commands)
 {
 	std::vector<std::string> names;
-	for (const CommandSpec& command : kCommands)
+	for (const CommandRow& command : kCommands)
 		if (commands & commandBit(command.command))
 			names.push_back(command.name);
 	std::string list;
@@ -37,9 +37,9 @@ std::string
 explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args)
 {
 	std::vector<std::string> commandNames;
-	for (const CommandSpec& spec : kCommands)
-		commandNames.push_back(spec.name);
-	const CommandSpec* command = nullptr;
+	for (const CommandRow& known : kCommands)
+		commandNames.push_back(known.name);
+	const CommandRow* command = nullptr;
 	bool optionsEnded = false;
 	for (size_t i = 1; i < args.size(); i++) {
 		const std::string& word = args[i];
@@ -78,9 +78,9 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 		if (command == nullptr && optionsEnded)
 			return "a command is needed before --: run, preview, config or settings";
 		if (command == nullptr) {
-			for (const CommandSpec& spec : kCommands)
-				if (word == spec.name)
-					command = &spec;
+			for (const CommandRow& known : kCommands)
+				if (word == known.name)
+					command = &known;
 			if (command != nullptr)
 				continue;
 			const std::optional<std::string> meant = closestName(word, commandNames);

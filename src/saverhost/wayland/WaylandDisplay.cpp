@@ -47,22 +47,22 @@ wantsWaylandDisplay(const Options& options)
 	return variableSet("WAYLAND_DISPLAY");
 }
 
-// Shows the frames of a run on its surfaces, each frame scaled to each; the waits go to the
-// compositor's events. The run is held while no surface asks for a frame, which is also how a
-// compositor says that nothing of them can be seen.
+// Shows the frames of a run on one surface, scaled to it; the waits go to the compositor's
+// events. The run is held while the surface asks for no frame, which is also how a compositor
+// says that it cannot be seen.
 class WaylandDisplay::SurfacePresenter : public Presenter {
 public:
+	// A surface of the display's own connection, shown at the size the run has (a preview).
 	SurfacePresenter(WaylandConnection& connection, WaylandSeat& seat,
-		std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate) :
+		std::unique_ptr<WaylandSurface> surface, bool showFrameRate) :
 		fConnection(connection),
 		fSeat(seat),
-		fSurfaces(std::move(surfaces)),
+		fSurface(std::move(surface)),
 		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
 	{
-		for (const auto& surface : fSurfaces)
-			fSeat.Attach(*surface);
+		fSeat.Attach(*fSurface);
 	}
-	// One surface on a connection of its own, run at the size it has; a new size restarts it.
+	// A surface on a connection of its own, run at the size it has; a new size restarts it.
 	SurfacePresenter(std::unique_ptr<WaylandConnection> connection,
 		std::unique_ptr<WaylandSeat> seat, std::unique_ptr<WaylandSurface> surface,
 		bool showFrameRate) :
@@ -71,59 +71,49 @@ public:
 		fConnection(*fOwnConnection),
 		fSeat(*fOwnSeat),
 		fRunSize(RunSize{surface->Width(), surface->Height()}),
+		fSurface(std::move(surface)),
 		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
 	{
-		fSurfaces.push_back(std::move(surface));
-		fSeat.Attach(*fSurfaces.front());
+		fSeat.Attach(*fSurface);
 	}
-	~SurfacePresenter() override
-	{
-		for (const auto& surface : fSurfaces)
-			fSeat.Detach(*surface);
-	}
+	~SurfacePresenter() override { fSeat.Detach(*fSurface); }
 
 	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
 	{
 		if (fOverlay == nullptr) {
-			for (const auto& surface : fSurfaces)
-				surface->Show(frame);
+			fSurface->Show(frame);
 			return;
 		}
 		fMeter.Frame();
 		const std::vector<std::string> lines = fMeter.Lines();
-		for (const auto& surface : fSurfaces)
-			surface->Show(frame, [&](host::PixelBuffer& shown) { fOverlay->Draw(shown, lines); });
+		fSurface->Show(frame, [&](host::PixelBuffer& shown) { fOverlay->Draw(shown, lines); });
 	}
 
 	PresenterAnswer Wait(bigtime_t timeout) override
 	{
 		fConnection.Dispatch(timeout);
-		bool wanted = false;
-		for (const auto& surface : fSurfaces) {
-			if (surface->Ended())
-				return PresenterAnswer::End();
-			wanted = wanted || surface->WantsFrame();
-		}
-		if (fRunSize && fSurfaces.front()->Configured()) {
-			const RunSize now{fSurfaces.front()->Width(), fSurfaces.front()->Height()};
+		if (fSurface->Ended())
+			return PresenterAnswer::End();
+		if (fRunSize && fSurface->Configured()) {
+			const RunSize now{fSurface->Width(), fSurface->Height()};
 			if (now != *fRunSize) {
 				fRunSize = now;
 				return PresenterAnswer::RestartAt(now);
 			}
 		}
-		return wanted ? PresenterAnswer::Go() : PresenterAnswer::Hold();
+		return fSurface->WantsFrame() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
 	}
 
 	void Finish() override {}
 
 private:
-	// Gone last, after the surfaces on them.
+	// Gone last, after the surface on them.
 	std::unique_ptr<WaylandConnection> fOwnConnection;
 	std::unique_ptr<WaylandSeat> fOwnSeat;
 	WaylandConnection& fConnection;
 	WaylandSeat& fSeat;
 	std::optional<RunSize> fRunSize;
-	std::vector<std::unique_ptr<WaylandSurface>> fSurfaces;
+	std::unique_ptr<WaylandSurface> fSurface;
 	// For --fps; made here, on the thread that makes the presenters one after another, since
 	// finding its font is not safe on several threads at once.
 	std::unique_ptr<OverlayText> fOverlay;
@@ -206,13 +196,6 @@ WaylandDisplay::Frames() const
 	return liveFrames(fOptions);
 }
 
-std::unique_ptr<Presenter>
-WaylandDisplay::Show(std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate)
-{
-	return std::make_unique<SurfacePresenter>(
-		fConnection, fSeat, std::move(surfaces), showFrameRate);
-}
-
 std::vector<DesktopArea>
 WaylandDisplay::Areas()
 {
@@ -275,10 +258,9 @@ WaylandDisplay::WaitForChange(bigtime_t timeout)
 std::unique_ptr<Presenter>
 WaylandDisplay::PreviewOutput(int32 width, int32 height)
 {
-	std::vector<std::unique_ptr<WaylandSurface>> surfaces;
-	surfaces.push_back(WaylandSurface::Open(
-		fConnection, windowTitle(fOptions) + " preview", width, height, false));
-	return Show(std::move(surfaces), false);
+	return std::make_unique<SurfacePresenter>(fConnection, fSeat,
+		WaylandSurface::Open(fConnection, windowTitle(fOptions) + " preview", width, height, false),
+		false);
 }
 
 void

@@ -68,8 +68,6 @@ private:
 		DesktopArea area; // in the desktop picture
 	};
 
-	std::unique_ptr<Presenter> Show(
-		std::vector<std::unique_ptr<WaylandSurface>> surfaces, bool showFrameRate);
 	void CopyDesktop();
 	// The area's output as connection knows it; nullptr where it places none.
 	WaylandOutput* OutputOf(WaylandConnection& connection, const DesktopArea& area) const;

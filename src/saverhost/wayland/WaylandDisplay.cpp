@@ -32,6 +32,40 @@ variableSet(const char* name)
 	return value != nullptr && *value != '\0';
 }
 
+// The outputs' bounds in the compositor's layout, whose top left need not be 0, 0; 0 x 0 when no
+// output has a size there.
+DesktopArea
+layoutBounds(const std::vector<std::unique_ptr<WaylandOutput>>& outputs)
+{
+	int32 left = INT32_MAX;
+	int32 top = INT32_MAX;
+	int32 right = INT32_MIN;
+	int32 bottom = INT32_MIN;
+	for (const auto& output : outputs) {
+		if (output->LayoutWidth() <= 0 || output->LayoutHeight() <= 0)
+			continue;
+		left = std::min(left, output->x);
+		top = std::min(top, output->y);
+		right = std::max(right, output->x + output->LayoutWidth());
+		bottom = std::max(bottom, output->y + output->LayoutHeight());
+	}
+	if (left >= right || top >= bottom)
+		return {};
+	return {left, top, right - left, bottom - top};
+}
+
+// Fills into with picture scaled to its size, each pixel the nearest of the picture's.
+void
+fillNearest(host::PixelBuffer& into, const Picture& picture)
+{
+	for (int32 y = 0; y < into.Height(); y++) {
+		const uint32_t* source = picture.Row32(int32(int64(y) * picture.Height() / into.Height()));
+		uint32_t* destination = into.Row32(y);
+		for (int32 x = 0; x < into.Width(); x++)
+			destination[x] = source[int64(x) * picture.Width() / into.Width()];
+	}
+}
+
 } // namespace
 
 bool
@@ -133,29 +167,17 @@ WaylandDisplay::~WaylandDisplay() = default;
 void
 WaylandDisplay::CopyDesktop()
 {
-	// The layout's bounds, from its top left corner, which need not be 0, 0.
-	int32 left = INT32_MAX;
-	int32 top = INT32_MAX;
-	int32 right = INT32_MIN;
-	int32 bottom = INT32_MIN;
-	for (const auto& output : fConnection.Outputs()) {
-		if (output->LayoutWidth() <= 0 || output->LayoutHeight() <= 0)
-			continue;
-		left = std::min(left, output->x);
-		top = std::min(top, output->y);
-		right = std::max(right, output->x + output->LayoutWidth());
-		bottom = std::max(bottom, output->y + output->LayoutHeight());
-	}
-	if (left >= right || top >= bottom) {
+	const DesktopArea bounds = layoutBounds(fConnection.Outputs());
+	if (bounds.width <= 0 || bounds.height <= 0) {
 		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, windowTitle(fOptions));
 		return;
 	}
-	fDesktop = makePicture(right - left, bottom - top);
+	fDesktop = makePicture(bounds.width, bounds.height);
 
 	std::string unavailable;
 	for (const auto& output : fConnection.Outputs()) {
-		const DesktopArea area
-			= {output->x - left, output->y - top, output->LayoutWidth(), output->LayoutHeight()};
+		const DesktopArea area = {output->x - bounds.x, output->y - bounds.y, output->LayoutWidth(),
+			output->LayoutHeight()};
 		if (area.width <= 0 || area.height <= 0)
 			continue;
 		std::optional<Picture> copy;
@@ -164,12 +186,8 @@ WaylandDisplay::CopyDesktop()
 		if (!copy)
 			copy = paintBuiltInDesktop(area.width, area.height, windowTitle(fOptions));
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
-		for (int32 y = 0; y < area.height; y++) {
-			const uint32_t* source = copy->Row32(int32(int64(y) * copy->Height() / area.height));
-			uint32_t* destination = fDesktop.Row32(area.y + y) + area.x;
-			for (int32 x = 0; x < area.width; x++)
-				destination[x] = source[int64(x) * copy->Width() / area.width];
-		}
+		host::PixelBuffer part = fDesktop.Area(area.x, area.y, area.width, area.height);
+		fillNearest(part, *copy);
 		fOutputs.push_back({output->name, area});
 	}
 	if (!unavailable.empty())

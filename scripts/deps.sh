@@ -17,7 +17,7 @@ packagesFor() {
 		libxinerama-dev libxrandr-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev \
 		attr libexpat1-dev libwayland-dev wayland-protocols libxkbcommon-dev clang-format ;;
 	test) echo libclang-rt-14-dev man-db ;;
-	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver ;;
+	x11) echo xvfb xserver-xephyr x11-xserver-utils x11-apps libxtst-dev xscreensaver xscreensaver-data-extra ;;
 	wayland) echo sway grim swayidle wayvnc ;;
 	fuzz) echo clang libclang-rt-14-dev ;;
 	package) echo dpkg-dev file lintian ;;

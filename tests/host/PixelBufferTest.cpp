@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,7 +37,24 @@ TEST_P(PixelBufferLayout, RowsAreStrideApartAndZeroed)
 
 INSTANTIATE_TEST_SUITE_P(Spaces, PixelBufferLayout,
 	testing::Values(Layout{5, B_CMAP8, 0, 8}, Layout{3, B_RGB16, 0, 8}, Layout{5, B_RGB24, 0, 16},
-		Layout{3, B_RGB32, 0, 12}, Layout{3, B_RGB32, 20, 20}, Layout{2, B_RGB24, 7, 7}));
+		Layout{3, B_RGB32, 0, 12}, Layout{3, B_RGB32, 20, 20}, Layout{2, B_RGB24, 7, 7},
+		// Large buffers come from another allocator.
+		Layout{1 << 20, B_RGB32, 0, 4 << 20}));
+
+TEST(PixelBuffer, EveryNewBufferIsZeroEvenWhereAFreedOneWasWritten)
+{
+	for (int32 width : {64, 1 << 20}) {
+		for (int round = 0; round < 3; round++) {
+			PixelBuffer buffer(width, 2, B_RGB32);
+			ASSERT_EQ(buffer.InitCheck(), B_OK);
+			for (size_t i = 0; i < buffer.BitsLength(); i += 61)
+				ASSERT_EQ(buffer.Bits()[i], 0) << width << " round " << round << " byte " << i;
+			std::fill(buffer.Bits(), buffer.Bits() + buffer.BitsLength(), uint8(0xa5));
+			// Moved and freed through the new owner, as bitmaps hand their pixels on.
+			PixelBuffer owner = std::move(buffer);
+		}
+	}
+}
 
 TEST(PixelBuffer, RefusesSizesSpacesAndStridesThatCannotBe)
 {

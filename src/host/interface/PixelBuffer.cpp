@@ -37,7 +37,22 @@ checkedBytesPerRow(int32 width, int32 height, color_space space, int32 bytesPerR
 	return stride;
 }
 
+// From this size on, pixels come from calloc: the system hands out its fresh pages already zero,
+// so nothing touches them before they are drawn into, and the threads that draw a frame in bands
+// each fault their own pages instead of one thread faulting them all at the allocation. Smaller
+// buffers come from operator new[], where the tests' counting allocator can make them fail.
+constexpr size_t kCallocFrom = size_t(2) << 20;
+
 } // namespace
+
+void
+OwnedBitsDeleter::operator()(uint8* bits) const
+{
+	if (fromCalloc)
+		free(bits);
+	else
+		delete[] bits;
+}
 
 PixelBuffer::PixelBuffer(int32 width, int32 height, color_space space, int32 bytesPerRow)
 {
@@ -47,16 +62,18 @@ PixelBuffer::PixelBuffer(int32 width, int32 height, color_space space, int32 byt
 		return;
 	}
 	size_t length = size_t(stride) * size_t(height);
+	const bool fromCalloc = length >= kCallocFrom;
 	uint8* bits = NULL;
 	if (length > 0) {
-		bits = new (std::nothrow) uint8[length]();
+		bits = fromCalloc ? static_cast<uint8*>(calloc(length, 1))
+						  : new (std::nothrow) uint8[length]();
 		if (bits == NULL) {
 			fInitStatus = B_NO_MEMORY;
 			return;
 		}
 	}
 	*this = Make(bits, width, height, space, int32(stride));
-	fOwned.reset(bits);
+	fOwned = std::unique_ptr<uint8[], OwnedBitsDeleter>(bits, OwnedBitsDeleter{fromCalloc});
 }
 
 PixelBuffer

@@ -25,6 +25,13 @@ namespace host {
 [[noreturn]] void pixelBoundsFailed(const char* what, int64 value, int64 limit);
 #endif
 
+// Owned pixels come from one of two allocators (see PixelBuffer's constructor); this frees them
+// with the one they came from.
+struct OwnedBitsDeleter {
+	bool fromCalloc = false;
+	void operator()(uint8* bits) const;
+};
+
 class PixelBuffer {
 public:
 	// No pixels: 0 x 0, B_NO_INIT.
@@ -114,7 +121,7 @@ private:
 		return y;
 	}
 
-	std::unique_ptr<uint8[]> fOwned;
+	std::unique_ptr<uint8[], OwnedBitsDeleter> fOwned;
 	uint8* fBits = nullptr;
 	int32 fWidth = 0;
 	int32 fHeight = 0;

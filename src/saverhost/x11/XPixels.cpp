@@ -51,6 +51,15 @@ spaceOfPixelSize(int bitsPerPixel)
 	}
 }
 
+// Whether X pixels of the layout are B_RGB32 words in this machine's memory: 32 bits, the
+// channels where B_RGB32 has them, in the host's byte order.
+bool
+isPlainRgb32(const XPixelLayout& layout)
+{
+	return layout.bitsPerPixel == 32 && layout.msbFirst == (std::endian::native == std::endian::big)
+		&& layout.redMask == 0xff0000 && layout.greenMask == 0xff00 && layout.blueMask == 0xff;
+}
+
 // A channel of max + 1 levels widened to 0..255, rounded.
 uint32_t
 toByte(uint32_t level, uint32_t max)
@@ -76,7 +85,8 @@ xImageRows(const void* data, int32_t width, int32_t height, int bitsPerPixel, in
 
 XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> palette) :
 	fLayout(layout),
-	fPalette(std::move(palette))
+	fPalette(std::move(palette)),
+	fPlainRgb32(isPlainRgb32(layout))
 {
 	const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
 	for (int c = 0; c < 3; c++) {
@@ -88,6 +98,15 @@ XPixelDecoder::XPixelDecoder(const XPixelLayout& layout, std::vector<uint32_t> p
 void
 XPixelDecoder::DecodeRow(const uint8_t* source, int32_t width, uint32_t* destination) const
 {
+	if (fPlainRgb32) {
+		// B_RGB32's own layout, as on 24-bit visuals: one pass that the compiler vectorizes.
+		for (int32_t x = 0; x < width; x++) {
+			uint32_t value;
+			std::memcpy(&value, source + size_t(x) * 4, 4);
+			destination[x] = value & 0xffffff;
+		}
+		return;
+	}
 	const int bytes = fLayout.BytesPerPixel();
 	const bool trueColor = fLayout.IsTrueColor();
 	for (int32_t x = 0; x < width; x++, source += bytes) {
@@ -112,8 +131,7 @@ XPixelEncoder::XPixelEncoder(const XPixelLayout& layout) :
 		fShift[c] = shiftOf(masks[c]);
 		fBits[c] = bitsOf(masks[c]);
 	}
-	fPlainRgb32 = layout.bitsPerPixel == 32 && !layout.msbFirst && layout.redMask == 0xff0000
-		&& layout.greenMask == 0xff00 && layout.blueMask == 0xff;
+	fPlainRgb32 = isPlainRgb32(layout);
 	// A pixel is the three channels' parts or-ed together: one table look-up each.
 	for (uint32_t level = 0; level < 256; level++) {
 		fRedPart[level] = Pixel(level << 16);

@@ -32,6 +32,7 @@ public:
 private:
 	XPixelLayout fLayout;
 	std::vector<uint32_t> fPalette;
+	bool fPlainRgb32;
 	int fShift[3];
 	uint32_t fMax[3];
 };

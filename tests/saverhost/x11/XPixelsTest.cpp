@@ -136,3 +136,16 @@ TEST(XPixelEncoder, ScalesInEveryLayoutAlike)
 		= {0x00, 0xf8, 0x00, 0xf8, 0xe0, 0x07, 0xe0, 0x07, 0x1f, 0x00, 0x1f, 0x00};
 	EXPECT_EQ(row, expected);
 }
+
+TEST(XPixelDecoder, PlainRgb32RowsDropThePaddingByte)
+{
+	// 24-bit visuals store 32-bit pixels whose top byte the server may fill with anything.
+	const uint8_t row[12]
+		= {0x56, 0x34, 0x12, 0xff, 0x01, 0x02, 0x03, 0x80, 0xff, 0xff, 0xff, 0x7f};
+	uint32_t decoded[4] = {0, 0, 0, 0xdeadbeef};
+	XPixelDecoder(kRgb888Lsb32).DecodeRow(row, 3, decoded);
+	EXPECT_EQ(decoded[0], 0x123456u);
+	EXPECT_EQ(decoded[1], 0x030201u);
+	EXPECT_EQ(decoded[2], 0xffffffu);
+	EXPECT_EQ(decoded[3], 0xdeadbeefu) << "wrote past the row";
+}

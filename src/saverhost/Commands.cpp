@@ -276,6 +276,13 @@ runLiveFull(const Options& options, Session& session, LiveScreen& live, const BM
 	return kExitSuccess;
 }
 
+void
+warnOfUnreadSettings(const Options& options, const BMessage& handed, const BMessage& kept)
+{
+	for (const std::string& line : unreadSettings(options.settings, handed, kept))
+		warn(line);
+}
+
 // A longer run into the same folder left frames past this run's last one; they would pass for
 // its own.
 void
@@ -302,6 +309,7 @@ runFull(const Options& options)
 	BMessage state = session.StoredState();
 	applySettings(state, options.settings);
 	BScreenSaver& saver = session.CreateSaver(state);
+	warnOfUnreadSettings(options, state, session.SaverState());
 	if (live)
 		return runLiveFull(options, session, *live, state);
 
@@ -372,6 +380,7 @@ runPreview(const Options& options)
 	BMessage state = session.StoredState();
 	applySettings(state, options.settings);
 	BScreenSaver& saver = session.CreateSaver(state);
+	warnOfUnreadSettings(options, state, session.SaverState());
 
 	HostView view(options.size.width, options.size.height, "saverhost preview");
 	LastFrameSink last;

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "StatePrinter.h"
+#include "Suggestion.h"
 #include "TextNumbers.h"
 
 #include <cstdint>
@@ -120,6 +121,37 @@ applySettings(BMessage& state, const std::vector<Setting>& settings)
 		state.RemoveName(setting.name.c_str());
 		addTyped(state, setting, type);
 	}
+}
+
+std::vector<std::string>
+unreadSettings(const std::vector<Setting>& settings, const BMessage& handed, const BMessage& kept)
+{
+	std::vector<std::string> keptNames;
+	const char* name = nullptr;
+	type_code type = 0;
+	for (int32 field = 0; kept.GetInfo(B_ANY_TYPE, field, &name, &type) == B_OK; field++)
+		keptNames.push_back(name);
+	std::vector<std::string> lines;
+	for (const Setting& setting : settings) {
+		const std::string given = "--set " + setting.name + "=" + setting.value + ": ";
+		type_code keptType = 0;
+		if (kept.GetInfo(setting.name.c_str(), &keptType) != B_OK) {
+			std::string list;
+			for (const std::string& keptName : keptNames)
+				list += (list.empty() ? "" : ", ") + keptName;
+			const std::optional<std::string> meant = closestName(setting.name, keptNames);
+			lines.push_back(given + "the add-on keeps no entry " + setting.name
+				+ (list.empty() ? "" : " (it keeps: " + list + ")")
+				+ (meant ? "; did you mean " + *meant + "?" : ""));
+			continue;
+		}
+		type_code handedType = 0;
+		if (handed.GetInfo(setting.name.c_str(), &handedType) == B_OK && handedType != keptType)
+			lines.push_back(given + "the add-on keeps " + setting.name + " as "
+				+ stateTypeName(keptType) + ", so the " + stateTypeName(handedType)
+				+ " given goes unread");
+	}
+	return lines;
 }
 
 } // namespace saverhost

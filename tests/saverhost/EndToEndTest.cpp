@@ -461,6 +461,39 @@ grey(int level)
 
 // A second add-on, with another setting, panel and option file, runs through the same commands,
 // and the two keep their own settings.
+// A setting handed for one run that the add-on does not give back from SaveState, by name or by
+// type, was most likely never read: the run goes on, with a warning naming the slip.
+TEST_F(EndToEndTest, ASettingTheAddOnNeverReadsIsWarnedOf)
+{
+	const std::string solid = fixture("Solid_Colour").string();
+	const struct {
+		std::vector<std::string> words;
+		std::string said; // all of standard error
+	} cases[] = {
+		{{"run", "--set", "sped=6"},
+			"saverhost: warning: --set sped=6: the add-on keeps no entry sped (it keeps: speed); "
+			"did you mean speed?\n"},
+		{{"preview", "--set", "speed=fast", "--out", "preview.png"},
+			"saverhost: warning: --set speed=fast: the add-on keeps speed as int32, so the string "
+			"given goes unread\n"},
+		{{"run", "--add-on", solid, "--set", "speed=3"},
+			"saverhost: warning: --set speed=3: the add-on keeps no entry speed (it keeps: level, "
+			"dim)\n"},
+		{{"run", "--set", "speed=3", "-speed", "4"}, ""},
+		{{"run", "--add-on", solid, "--set", "level=3", "-dim"}, ""},
+	};
+	for (const auto& c : cases) {
+		std::vector<std::string> words = c.words;
+		words.insert(words.end(), {"--size", "8x6", "-q"});
+		if (words.front() == "run")
+			words.insert(words.end(), {"--frames", "2"});
+		const ProgramResult result = Run(words);
+		EXPECT_EQ(result.exitCode, 0) << result.Describe();
+		EXPECT_EQ(result.err, c.said) << result.Describe();
+	}
+	EXPECT_FALSE(std::filesystem::exists(SettingsFile())) << "a run stored settings";
+}
+
 TEST_F(EndToEndTest, AnotherAddOnRunsThroughTheSameCommandsWithSettingsOfItsOwn)
 {
 	const std::string solid = fixture("Solid_Colour").string();

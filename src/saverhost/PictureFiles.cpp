@@ -239,6 +239,10 @@ encodePng(PngWriter* writer, const host::PixelBuffer& frame, png_bytep* rows)
 Picture
 readPicture(const std::filesystem::path& path)
 {
+	// A folder opens for reading and reads as nothing, which would be called no picture format.
+	std::error_code error;
+	if (std::filesystem::is_directory(path, error))
+		throw Failure(path.string() + ": is a folder, not a picture");
 	FilePointer file = openFile(path, "rb", "read the picture");
 	std::array<unsigned char, 8> magic{};
 	const size_t got = std::fread(magic.data(), 1, magic.size(), file.get());

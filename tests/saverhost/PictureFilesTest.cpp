@@ -197,6 +197,7 @@ TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 	const std::vector<char> webp = readBytes(folder / "whole.webp");
 	writeBytes(folder / "cut.webp", std::vector<char>(webp.begin(), webp.begin() + 30));
 	writeBytes(folder / "sound.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+	std::filesystem::create_directory(folder / "folder.png");
 
 	const struct {
 		const char* file;
@@ -211,6 +212,7 @@ TEST(PictureFilesTest, UnusablePicturesAreFailuresNamingTheFile)
 		{"sound.wav", "not a readable WebP picture"},
 		{"cut.jpg", "JPEG"},
 		{"cut-short.jpg", "damaged JPEG picture"},
+		{"folder.png", "is a folder, not a picture"},
 	};
 	for (const auto& c : cases) {
 		try {

@@ -26,8 +26,8 @@ bool wantsWaylandDisplay(const Options& options);
 // A Wayland compositor as the host program's screen: what each output showed, copied once when
 // the display is opened and before anything of ours covers it and laid out as the compositor
 // places the outputs, and the surfaces that show a run or a panel. A full run has an area for
-// each output, shown by a surface covering it on a connection of its own, so that each runner's
-// thread handles its own compositor events. The presenters spend the runner's waits on those
+// each output (or the one window of --window), shown by a surface on a connection of its own, so
+// that each runner's thread handles its own compositor events. The presenters spend the runner's waits on those
 // events and answer End when a surface is closed, the compositor goes, or a person's input
 // ends the run there.
 class WaylandDisplay : public LiveScreen {

@@ -6,6 +6,7 @@
 #include "FrameRateMeter.h"
 #include "OutputCopy.h"
 #include "OverlayText.h"
+#include "PanelLoop.h"
 #include "TickPacer.h"
 
 #include <Window.h>
@@ -287,29 +288,13 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 	// The panel handles its input on its own thread, as a window of the kits does.
 	if (panel->IsHidden())
 		panel->Show();
-	Picture picture = render();
+	const Picture first = render();
 	const std::unique_ptr<WaylandSurface> window = WaylandSurface::Open(
-		fConnection, windowTitle(fOptions) + " settings", picture.Width(), picture.Height(), false);
-	bool changed = true;
-	window->SetInputHandler([&](const DisplayInput& input) {
-		// A key that types nothing (a modifier) is no key to the panel.
-		if (input.bytes.empty()
-			&& (input.kind == DisplayInput::Kind::KeyDown
-				|| input.kind == DisplayInput::Kind::KeyUp))
-			return;
-		BMessage message = messageOf(input);
-		panel->PostMessage(&message);
-		changed = true;
-	});
+		fConnection, windowTitle(fOptions) + " settings", first.Width(), first.Height(), false);
 	fSeat.Attach(*window);
-	while (!window->Ended() && !fQuit.Requested()) {
-		if (changed && window->WantsFrame()) {
-			changed = false;
-			picture = render();
-			window->Show(picture);
-		}
-		fConnection.Dispatch(kMaxSleepSlice);
-	}
+	showPanel(
+		*window, panel, render, fQuit, [&] { return window->WantsFrame(); },
+		[&] { fConnection.Dispatch(kMaxSleepSlice); });
 	fSeat.Detach(*window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "LiveOptions.h"
+#include "PanelLoop.h"
 #include "TickPacer.h"
 #include "WindowPresenter.h"
 
@@ -205,24 +206,12 @@ LiveDisplay::RunPanel(BWindow* panel, const std::function<Picture()>& render)
 	// The panel handles its input on its own thread, as a window of the kits does.
 	if (panel->IsHidden())
 		panel->Show();
-	Picture picture = render();
-	fWindow = X11Window::Open(
-		fConnection, windowTitle(fOptions) + " settings", picture.Width(), picture.Height(), false);
-	bool changed = true;
-	fWindow->SetInputHandler([&](const DisplayInput& input) {
-		BMessage message = messageOf(input);
-		panel->PostMessage(&message);
-		changed = true;
-	});
-	while (!fWindow->Ended() && !fQuit.Requested()) {
-		if (changed && fWindow->Visible()) {
-			changed = false;
-			picture = render();
-			fWindow->Show(picture);
-		}
-		fWindow->WaitForEvents(kMaxSleepSlice);
-	}
-	fWindow.reset();
+	const Picture first = render();
+	const std::unique_ptr<X11Window> window = X11Window::Open(
+		fConnection, windowTitle(fOptions) + " settings", first.Width(), first.Height(), false);
+	showPanel(
+		*window, panel, render, fQuit, [&] { return window->Visible(); },
+		[&] { window->WaitForEvents(kMaxSleepSlice); });
 }
 
 } // namespace saverhost

@@ -66,7 +66,6 @@ private:
 	const QuitRequest& fQuit;
 	X11Connection fConnection;
 	GrabbedDesktop fDesktop;
-	std::unique_ptr<X11Window> fWindow; // the panel's
 	bool fWatchingLayout = false;
 	int fRandrEventBase = -1;
 };

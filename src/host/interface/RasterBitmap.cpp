@@ -3,6 +3,7 @@
 
 #include "Palette.h"
 #include "PixelConvert.h"
+#include "RowCopy.h"
 
 #include <pixman.h>
 #include <string.h>
@@ -102,20 +103,11 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 	int32 firstRow = sourceRect.top + (visible.top - destination.top);
 
 	if (sameSize && fPaint.mode == B_OP_COPY) {
-		// The screen copy's road: 32-bit rows copied straight, in one block when both are packed
-		// alike.
+		// The screen copy's road: 32-bit rows copied straight, a large frame on a few threads.
 		if (space == B_RGB32 || space == B_RGBA32) {
-			size_t rowBytes = size_t(span) * 4;
-			const uint8* from = bitmap.PixelAt(firstColumn, firstRow);
-			uint8* to = fCanvas.PixelAt(visible.left, visible.top);
-			if (rowBytes == size_t(bitmap.BytesPerRow())
-				&& bitmap.BytesPerRow() == fCanvas.BytesPerRow()) {
-				memcpy(to, from, rowBytes * size_t(rows));
-				return;
-			}
-			for (int32 row = 0; row < rows; row++)
-				memcpy(fCanvas.RowBits(visible.top + row) + size_t(visible.left) * 4,
-					bitmap.RowBits(firstRow + row) + size_t(firstColumn) * 4, rowBytes);
+			copyRows(fCanvas.PixelAt(visible.left, visible.top), size_t(fCanvas.BytesPerRow()),
+				bitmap.PixelAt(firstColumn, firstRow), size_t(bitmap.BytesPerRow()),
+				size_t(span) * 4, rows);
 			return;
 		}
 		if (convertWithPixman(bitmap, firstColumn, firstRow, fCanvas, visible))

@@ -71,14 +71,15 @@ TEST(RowCopyThreads, BandedCopyLeavesWhatAPlainCopyLeaves)
 		const PixelRect destination = {c.left, c.top, c.left + (c.source.right - c.source.left),
 			c.top + (c.source.bottom - c.source.top)};
 		const PixelRect visible = destination.intersect(c.clip);
-		ASSERT_GE(size_t(visible.right - visible.left + 1) * 4 * size_t(visible.bottom - visible.top + 1),
+		ASSERT_GE(
+			size_t(visible.right - visible.left + 1) * 4 * size_t(visible.bottom - visible.top + 1),
 			host::kBandedCopyFrom)
 			<< c.name;
 		host::Raster(canvas, c.clip, copyPaint()).DrawBitmap(bitmap, c.source, destination);
 		for (int32 y = 0; y < canvas.Height(); y++) {
 			for (int32 x = 0; x < canvas.Width(); x++) {
-				const bool inside
-					= x >= visible.left && x <= visible.right && y >= visible.top && y <= visible.bottom;
+				const bool inside = x >= visible.left && x <= visible.right && y >= visible.top
+					&& y <= visible.bottom;
 				const uint32 expected = inside
 					? sourcePixel(c.source.left + x - c.left, c.source.top + y - c.top)
 					: kUntouched;

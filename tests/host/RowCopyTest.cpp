@@ -1,6 +1,6 @@
-// Large 32-bit bitmaps drawn in B_OP_COPY are copied in bands on the kits' threads: the canvas
-// must come out as a pixel-by-pixel copy would leave it, for any size, clip and stride, and
-// copies from several threads at once must not mix.
+// Large 32-bit bitmaps drawn in B_OP_COPY and large buffers copied in the same space are copied
+// in bands on the kits' threads: the pixels must come out as a pixel-by-pixel copy would leave
+// them, for any size, clip and stride, and copies from several threads at once must not mix.
 #include "PixelBuffer.h"
 #include "Raster.h"
 #include "RowCopy.h"
@@ -87,6 +87,21 @@ TEST(RowCopyThreads, BandedCopyLeavesWhatAPlainCopyLeaves)
 			}
 		}
 	}
+}
+
+TEST(RowCopyThreads, CopyFromTakesTheSharedPartOfLargeBuffersWhole)
+{
+	// Rows of different strides, the source wider and the destination taller.
+	const PixelBuffer source = patternBitmap(1403, 1001, 1403 * 4 + 20);
+	PixelBuffer destination(1399, 1013, B_RGB32, 1399 * 4 + 44);
+	for (int32 y = 0; y < destination.Height(); y++)
+		std::fill(destination.Row32(y), destination.Row32(y) + destination.Width(), kUntouched);
+	ASSERT_TRUE(destination.CopyFrom(source));
+	for (int32 y = 0; y < destination.Height(); y++)
+		for (int32 x = 0; x < destination.Width(); x++)
+			ASSERT_EQ(
+				destination.Pixel32(x, y), y < source.Height() ? sourcePixel(x, y) : kUntouched)
+				<< x << "," << y;
 }
 
 TEST(RowCopyThreads, CopiesFromSeveralThreadsAtOnceStayApart)

@@ -2,6 +2,7 @@
 #include "PixelBuffer.h"
 
 #include "PixelConvert.h"
+#include "RowCopy.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -161,6 +162,12 @@ PixelBuffer::CopyFrom(const PixelBuffer& source)
 		return false;
 	int32 width = std::min(fWidth, source.fWidth);
 	int32 height = std::min(fHeight, source.fHeight);
+	if (source.fColorSpace == fColorSpace && width > 0 && height > 0) {
+		// A screen's worth of rows is shared out over the kits' copying threads.
+		copyRows(fBits, size_t(fBytesPerRow), source.fBits, size_t(source.fBytesPerRow),
+			size_t(width) * size_t(fBytesPerPixel), height);
+		return true;
+	}
 	for (int32 y = 0; y < height; y++)
 		convertRow(source.fColorSpace, source.RowBits(y), fColorSpace, RowBits(y), width);
 	return true;

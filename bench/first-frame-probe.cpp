@@ -1,7 +1,7 @@
 // The time a program takes from its start to its first frame on the root window: the probe
 // paints a known desktop (a pattern with no two neighbouring pixels alike, so any moved or
 // recoloured pixel shows) as the root's background, leaves the same picture in
-// _SCREENSAVER_SCREENSHOT as XScreenSaver's daemon does, starts the program and reads seven
+// _SCREENSAVER_SCREENSHOT as XScreenSaver's daemon does, starts the program and reads 31
 // full-width rows of the root with XGetImage until one shows a frame (see showsFrame).
 // Usage: first-frame-probe [--timeout SECONDS] PROGRAM [ARGUMENT...]
 // Prints the seconds from just before the program's exec to the first frame read back;
@@ -117,8 +117,8 @@ main(int argc, char** argv)
 		return 2;
 	}
 	std::vector<int> rows;
-	for (int i = 1; i < 8; i++)
-		rows.push_back(height * i / 8);
+	for (int i = 1; i < 32; i++)
+		rows.push_back(height * i / 32);
 
 	const Clock::time_point start = Clock::now();
 	const pid_t child = fork();

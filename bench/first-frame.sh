@@ -2,7 +2,7 @@
 # How soon a full-screen start shows its first frame, next to XScreenSaver's rotzoomer (run only
 # as a yardstick) on the same virtual X server (Xvfb, 24-bit). The method: bench's
 # first-frame-probe paints a known desktop on the root, leaves it in _SCREENSAVER_SCREENSHOT as
-# the daemon does, starts the program and reads seven full-width rows of the root with XGetImage
+# the daemon does, starts the program and reads 31 full-width rows of the root with XGetImage
 # until one shows a pixel that is neither the desktop's nor grey (the black blank, "Loading..."
 # and the checkerboard that rotzoomer shows while it grabs are grey), so rotzoomer is timed to
 # its first animated frame; the time is from just before the program's exec. rotzoomer grabs the
@@ -42,8 +42,9 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # The two alternate so that both see the same load.
 for _ in $(seq "$runs"); do
-	"$probe" "$program" --quiet run --root >>"$work/saverhost"
-	"$probe" "$yardstick" -root >>"$work/rotzoomer"
+	# A run that shows nothing within the probe's 10 s is counted as 10 s.
+	"$probe" "$program" --quiet run --root >>"$work/saverhost" || echo 10 >>"$work/saverhost"
+	"$probe" "$yardstick" -root >>"$work/rotzoomer" || echo 10 >>"$work/rotzoomer"
 done
 printf '%-10s %-10s %s\n' size program "first frame s (median of $runs; all)"
 for name in saverhost rotzoomer; do

@@ -112,15 +112,19 @@ const std::array<OptionRow, 19> kOptions = {{
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
 		"Print nothing but errors and warnings: no progress bar, no report", CLI::Validator()},
 	{"--screen", "FILE", &Options::screen, kRun | kPreview,
-		"A PNG, JPEG, GIF or WebP picture to show on the screen that the saver copies (default: a "
-		"built-in desktop)",
+		"A PNG, JPEG, GIF or WebP picture to show on the screen that the saver copies, for a run "
+		"written to files (default: a built-in desktop; on a display, what the display shows)",
 		CLI::Validator()},
-	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig, "Size of the view in pixels",
+	{"--size", "WxH", &Options::size, kRun | kPreview | kConfig,
+		"Size of the view in pixels, for output written to files (on a display: the screen's "
+		"or the window's)",
 		kSizeCheck},
 	{"--depth", "BITS", &Options::depth, kRun | kPreview,
-		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32)",
+		"Colour depth of the screen: 8 (palette), 15, 16 or 32 (default 32; on a display, the "
+		"one nearest the display's)",
 		oneOf({8, 15, 16, 32})},
-	{"--frames", "N", &Options::frames, kRun, "Frames to draw (default 300)",
+	{"--frames", "N", &Options::frames, kRun,
+		"Frames to draw (default 300 for files; on a display, until the run is ended)",
 		wholeNumber(1, 10000000)},
 	{"--set", "NAME=VALUE", &Options::settings, kRun | kPreview,
 		"Hand the add-on the state entry NAME=VALUE for this run only, typed as the stored "
@@ -140,7 +144,8 @@ const std::array<OptionRow, 19> kOptions = {{
 		"Write every frame as DIR/frame-00000.png and on, with exactly the pixels drawn",
 		CLI::Validator()},
 	{"--realtime", nullptr, &Options::realtime, kRun,
-		"Draw at the saver's own pace, one frame per tick, instead of as fast as possible",
+		"Draw files at the saver's own pace, one frame per tick, instead of as fast as possible "
+		"(a display always is)",
 		CLI::Validator()},
 	{"--reset", nullptr, &Options::reset, kSettings,
 		"Remove the stored settings of the add-on, which then uses its defaults; damaged ones are "

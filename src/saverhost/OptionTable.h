@@ -26,8 +26,9 @@ struct CommandRow {
 
 inline constexpr std::array<CommandRow, 4> kCommands = {{
 	{Command::Run, "run",
-		"Run the saver full screen: draw its frames and write them as an animation or as PNG "
-		"files, or only measure them.",
+		"Run the saver full screen: on the X display or the Wayland compositor until a key, a "
+		"click or a move ends it, or, with --out or --frames-dir or without a display, draw its "
+		"frames into an animation or PNG files, or only measure them.",
 		{800, 600}},
 	{Command::Preview, "preview",
 		"Run the saver as the small preview of a preferences window and write it as a PNG.",

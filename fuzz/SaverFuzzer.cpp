@@ -4,6 +4,7 @@
 // after, or succeeds on a view that covers the screen, and then every frame is the screen copy
 // remapped: each pixel one of the copy's, each frame a whole shift of the first. After the stop
 // nothing is drawn. AddressSanitizer watches every pixel read and written.
+#include "DrawCalls.h"
 #include "Kiv_Tunnel.h"
 
 #include <Bitmap.h>
@@ -57,19 +58,6 @@ pixelAt(const BBitmap* bitmap, size_t bytes, int64 index)
 	uint32 value = 0;
 	std::memcpy(&value, static_cast<const uint8*>(bitmap->Bits()) + index * int64(bytes), bytes);
 	return value;
-}
-
-// The calls one Draw makes on the view.
-std::vector<host::DrawCall>
-drawCallsOf(Kiv_SS& saver, BView* view, int32 frame)
-{
-	host::recordDrawing(view, true);
-	host::clearDrawCalls(view);
-	saver.Draw(view, frame);
-	std::vector<host::DrawCall> calls = host::drawCalls(view);
-	host::recordDrawing(view, false);
-	host::clearDrawCalls(view);
-	return calls;
 }
 
 // Every frame pixel is a pixel of the screen copy. Where its value is found only once in the

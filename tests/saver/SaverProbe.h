@@ -3,6 +3,7 @@
 #ifndef KIV_TESTS_SAVER_PROBE_H
 #define KIV_TESTS_SAVER_PROBE_H
 
+#include "DrawCalls.h"
 #include "Kiv_Tunnel.h"
 
 #include <Bitmap.h>
@@ -26,19 +27,6 @@ savedSpeed(const Kiv_SS& saver)
 	int32 speed = -1000;
 	into.FindInt32("speed", &speed);
 	return speed;
-}
-
-// The calls one Draw makes on the view.
-inline std::vector<host::DrawCall>
-drawCallsOf(Kiv_SS& saver, BView* view, int32 frame)
-{
-	host::recordDrawing(view, true);
-	host::clearDrawCalls(view);
-	saver.Draw(view, frame);
-	std::vector<host::DrawCall> calls = host::drawCalls(view);
-	host::recordDrawing(view, false);
-	host::clearDrawCalls(view);
-	return calls;
 }
 
 // The bitmap a full run's frame queues for the view; NULL when the frame queued none.

@@ -3,6 +3,8 @@
 
 #include "Picture.h"
 
+#include <BitmapMemory.h>
+
 #include <SupportDefs.h>
 
 #include <functional>
@@ -63,6 +65,15 @@ public:
 	virtual PresenterAnswer Wait(bigtime_t timeout) = 0;
 	virtual void Finish() = 0;
 	virtual std::optional<FrameMemory> FrameMemoryFor(RunSize) { return std::nullopt; }
+	// Memory for a saver's bitmap of the run's size in space with bytesPerRow, which the output
+	// can show as it is (an X shared-memory image in the display's own layout). A frame given to
+	// Present may then lie in it; the saver writes into it during Draw without asking, so once
+	// such a frame was presented, Wait answers Go only when the output has finished reading it.
+	// Nothing where there is none.
+	virtual std::optional<host::LentBitmapMemory> BitmapMemoryFor(RunSize, color_space, int32)
+	{
+		return std::nullopt;
+	}
 };
 
 } // namespace saverhost

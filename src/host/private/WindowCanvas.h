@@ -37,7 +37,14 @@
 
 namespace host {
 
+// The canvas, to be drawn into or read: a bitmap the window was showing in its place (see
+// BitmapMemory.h) is copied into it first.
 PixelBuffer& canvasOf(BWindow* window);
+
+// What the window shows now, with the window locked: the canvas, or the bitmap drawn over the
+// whole of it since, which was not copied (BitmapMemory.h). Valid until the next drawing or
+// unlock; its space is the canvas's B_RGB32 unless the bitmap's memory was lent.
+const PixelBuffer& shownPixels(BWindow* window);
 
 // With the window locked: the window draws into pixels from now on, which must be B_RGB32 and of
 // the window's size (else B_BAD_VALUE and nothing changes). What the canvas showed is copied in.

@@ -98,9 +98,13 @@ ParsedCommandLine
 parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
 {
 	Options options;
+	// Started as an add-on's XScreenSaver program, the usage lines name that program.
+	const std::string invokedAs
+		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
+	const bool asAddOnsProgram = addOnOptions != nullptr && invokedAs == addOnOptions->program;
 	CLI::App app("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
 				 "drives it, showing what it draws on a display or writing it to files.",
-		"saverhost");
+		asAddOnsProgram ? invokedAs : kProgramName);
 	app.set_version_flag("--version", kVersionText, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
@@ -220,8 +224,18 @@ parseCommandLine(int argc, const char* const* argv)
 			addOn = addOnOfProgram(invokedAs);
 		const std::filesystem::path file = optionFileOf(addOnOrDefault(addOn));
 		std::error_code missing;
-		if (std::filesystem::exists(file, missing))
-			addOnOptions = readOptionFile(file);
+		if (std::filesystem::exists(file, missing)) {
+			// The file only spells the add-on's options: without it the host and the add-on
+			// still work, so a damaged one costs those spellings, not the command.
+			try {
+				addOnOptions = readOptionFile(file);
+			} catch (const Failure& failure) {
+				std::fprintf(stderr,
+					"saverhost: warning: %s; the add-on's own options are not "
+					"offered\n",
+					failure.what());
+			}
+		}
 	} catch (const Failure& failure) {
 		std::fprintf(stderr, "saverhost: %s\n", failure.what());
 		ParsedCommandLine parsed;

@@ -6,26 +6,47 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 namespace saverhost {
 
 namespace {
 
+// The bounds the file gives, as numbers; a bound that is not a number bounds nothing.
+std::optional<double>
+boundOf(const std::string& text)
+{
+	return text.empty() ? std::nullopt : numberIn<double>(text);
+}
+
 std::string
 valueMistake(const AddOnOption& option, const std::string& value)
 {
+	std::optional<double> given;
 	if (option.wholeNumber) {
-		if (numberIn<int32_t>(value))
-			return "";
-		return "--" + option.spelling + ": expected a whole number from "
-			+ std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ", not '" + value
-			+ "'";
+		if (const std::optional<int32_t> whole = numberIn<int32_t>(value))
+			given = double(*whole);
+		else
+			return "--" + option.spelling + ": expected a whole number from "
+				+ std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ", not '" + value
+				+ "'";
+	} else if (option.number) {
+		given = numberIn<double>(value);
+		if (!given || !std::isfinite(*given))
+			return "--" + option.spelling + ": expected a number, not '" + value + "'";
 	}
-	if (option.number) {
-		if (numberIn<double>(value))
-			return "";
-		return "--" + option.spelling + ": expected a number, not '" + value + "'";
+	if (!given)
+		return "";
+	// The settings dialog offers only the file's range; the command line takes no more.
+	const std::optional<double> low = boundOf(option.low);
+	const std::optional<double> high = boundOf(option.high);
+	if ((low && *given < *low) || (high && *given > *high)) {
+		const std::string kind = option.wholeNumber ? "a whole number" : "a number";
+		const std::string range = low && high ? " from " + option.low + " to " + option.high
+			: low                             ? " of at least " + option.low
+											  : " of at most " + option.high;
+		return "--" + option.spelling + ": expected " + kind + range + ", not '" + value + "'";
 	}
 	return "";
 }

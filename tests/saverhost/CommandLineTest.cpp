@@ -13,7 +13,7 @@ namespace {
 const OptionFile kAddOnOptions = parseOptionFile(R"(<?xml version="1.0"?>
 <screensaver name="dots" _label="Dots">
   <command arg="--root"/>
-  <number id="count" arg="--count %" low="1" high="100" default="10"/>
+  <number id="count" arg="--count %" low="-10" high="100" default="10"/>
   <number id="scale" arg="-scale %" low="0.5" high="2.5" default="1"/>
   <string id="word" arg="--word %"/>
   <boolean id="wire" arg-set="--wireframe"/>
@@ -141,6 +141,11 @@ TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
 		{{"run", "-count", "3.5"},
 			"--count: expected a whole number from -2147483648 to 2147483647, not '3.5'"},
 		{{"preview", "--scale", "large"}, "--scale: expected a number, not 'large'"},
+		{{"preview", "--scale", "nan"}, "--scale: expected a number, not 'nan'"},
+		// The settings dialog offers only the file's range, and so does the line.
+		{{"run", "--count", "101"}, "--count: expected a whole number from -10 to 100, not '101'"},
+		{{"run", "--count=-11"}, "--count: expected a whole number from -10 to 100, not '-11'"},
+		{{"run", "-scale", "2.51"}, "--scale: expected a number from 0.5 to 2.5, not '2.51'"},
 		{{"run", "--count"}, "--count needs a value"},
 		{{"run", "--wireframe=yes"}, "--wireframe takes no value"},
 		{{"run", "--set", "=3"}, "--set: expected NAME=VALUE, not '=3'"},
@@ -158,10 +163,11 @@ TEST(CommandLineTest, NumbersThatAreWrongAreSaidPlainly)
 		EXPECT_EQ(said.rfind(std::string("saverhost: ") + c.said + "\n", 0), 0u) << said;
 	}
 	const ParsedCommandLine fewest
-		= parse({"run", "--count", "-2147483648", "--depth", "8"}, &kAddOnOptions);
+		= parse({"run", "--count", "-10", "--scale", "2.5", "--depth", "8"}, &kAddOnOptions);
 	ASSERT_TRUE(fewest.options);
-	ASSERT_EQ(fewest.options->settings.size(), 1u);
-	EXPECT_EQ(fewest.options->settings[0].value, "-2147483648");
+	ASSERT_EQ(fewest.options->settings.size(), 2u);
+	EXPECT_EQ(fewest.options->settings[0].value, "-10");
+	EXPECT_EQ(fewest.options->settings[1].value, "2.5");
 	EXPECT_EQ(fewest.options->depth, 8);
 }
 

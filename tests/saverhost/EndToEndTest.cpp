@@ -596,6 +596,33 @@ TEST_F(EndToEndTest, UnderItsProgramsNameTheHostRunsThatAddOn)
 		<< unknown.err;
 }
 
+// The option file only spells the add-on's options: a damaged one is said, and the add-on still
+// runs and the help still shows, without those spellings.
+TEST_F(EndToEndTest, ADamagedOptionFileCostsOnlyTheAddOnsSpellings)
+{
+	const std::filesystem::path image = Work("Kiv_Tunnel");
+	std::filesystem::create_symlink(
+		std::filesystem::absolute(buildFolder() / "add-ons" / "Kiv_Tunnel"), image);
+	writeBytes(Work("Kiv_Tunnel.xml"), {'<', 's', 'c', 'r', 'e', 'e', 'n'});
+	const std::string warning = "warning: " + Work("Kiv_Tunnel.xml").string() + ": line ";
+
+	const ProgramResult help = Run({"--add-on", image.string(), "run", "--help"});
+	EXPECT_EQ(help.exitCode, 0) << help.Describe();
+	EXPECT_NE(help.out.find("Usage: saverhost run [OPTIONS]"), std::string::npos) << help.out;
+	EXPECT_EQ(help.out.find("--speed"), std::string::npos) << help.out;
+	EXPECT_NE(help.err.find(warning), std::string::npos) << help.err;
+
+	const ProgramResult run = Run({"--add-on", image.string(), "run", "--frames", "2", "--size",
+		"32x24", "-q", "--out", "run.webp"});
+	EXPECT_EQ(run.exitCode, 0) << run.Describe();
+	EXPECT_TRUE(std::filesystem::is_regular_file(Work("run.webp")));
+	EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+
+	const ProgramResult spelled
+		= Run({"--add-on", image.string(), "run", "--speed", "3", "--frames", "2", "-q"});
+	EXPECT_EQ(spelled.exitCode, 2) << spelled.Describe();
+}
+
 TEST_F(EndToEndTest, TheDefaultAddOnIsFoundBesideTheProgramFromAnyFolder)
 {
 	const ProgramResult result = Run({"run", "--size", "24x18", "--frames", "2"});

@@ -98,9 +98,31 @@ TEST_F(XScreenSaverProgramTest, TheSpeedOptionTakesEitherDashAndAnAttachedValue)
 		ASSERT_EQ(run.exitCode, 0) << run.Describe();
 		ExpectSpeed(folder, spelled.speed);
 	}
-	const ProgramResult bad = Run({"-speed", "fast"}, "bad");
-	EXPECT_EQ(bad.exitCode, 2) << bad.Describe();
-	EXPECT_NE(bad.err.find("speed"), std::string::npos) << bad.err;
+	// What the settings dialog cannot offer is bad usage too: the slider goes from 1 to 8.
+	const struct {
+		const char* value;
+		const char* said;
+	} bad[] = {
+		{"fast", "--speed: expected a whole number from -2147483648 to 2147483647, not 'fast'"},
+		{"0", "--speed: expected a whole number from 1 to 8, not '0'"},
+		{"9", "--speed: expected a whole number from 1 to 8, not '9'"},
+	};
+	for (const auto& c : bad) {
+		const ProgramResult run = Run({"-speed", c.value}, "bad");
+		EXPECT_EQ(run.exitCode, 2) << run.Describe();
+		EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+	}
+}
+
+// Its help is the run's, under the name it was started by.
+TEST_F(XScreenSaverProgramTest, ItsHelpNamesTheProgram)
+{
+	ProgramSetup program = {fWork.Path(), fConfig.Path()};
+	program.program = buildFolder() / "libexec" / "xscreensaver" / "kiv-tunnel";
+	const ProgramResult help = runSaverhost(program, {"--help"});
+	ASSERT_EQ(help.exitCode, 0) << help.Describe();
+	EXPECT_NE(help.out.find("Usage: kiv-tunnel run [OPTIONS]"), std::string::npos) << help.out;
+	EXPECT_NE(help.out.find("--speed VALUE"), std::string::npos) << help.out;
 }
 
 // saverhost under its own name keeps the panel's stored speed.

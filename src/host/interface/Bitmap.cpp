@@ -1,11 +1,15 @@
 // Bitmaps: pixel memory that never throws; a bitmap that cannot have it says so in InitCheck.
+// The memory is lent when the calling thread's lender offers exactly the bitmap's layout.
 #include <Bitmap.h>
 
 #include "AllocationFaults.h"
 #include "BitmapPrivate.h"
 #include "PixelConvert.h"
+#include "WindowPrivate.h"
 
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
@@ -39,6 +43,41 @@ pixelExtent(float low, float high)
 	return int64(ceil(extent)) + 1;
 }
 
+// Lent memory the bitmap can use as its own: its exact layout.
+bool
+fits(const host::LentBitmapMemory& memory, int32 width, int32 height, color_space space,
+	int32 bytesPerRow)
+{
+	const host::PixelBuffer& pixels = memory.pixels;
+	return pixels.InitCheck() == B_OK && pixels.Bits() != NULL && pixels.Width() == width
+		&& pixels.Height() == height && pixels.ColorSpace() == space
+		&& pixels.BytesPerRow() == bytesPerRow;
+}
+
+#ifdef KIV_PIXEL_BOUNDS_CHECKS
+// A new bitmap reads as zero, lent or not; a lender that breaks that is a fault of the host.
+void
+checkZero(const host::PixelBuffer& pixels)
+{
+	const uint8* bits = pixels.Bits();
+	for (size_t i = 0; i < pixels.BitsLength(); i++) {
+		if (bits[i] != 0) {
+			fprintf(stderr, "lent bitmap memory is not zero at byte %zu\n", i);
+			abort();
+		}
+	}
+}
+#endif
+
+// The window showing the bitmap copies it into its canvas and lets go of it: the bitmap's pixels
+// are about to change or go.
+void
+stopShowing(BBitmap::Private* data)
+{
+	if (data != NULL && data->shownIn != NULL)
+		data->shownIn->materialise();
+}
+
 } // namespace
 
 namespace host {
@@ -57,7 +96,7 @@ bitmapAllocationCount()
 
 } // namespace host
 
-BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
+BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool) :
 	fBitmap(NULL),
 	fColorSpace(space),
 	fBounds(bounds),
@@ -80,6 +119,19 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
 		fInitStatus = B_NO_MEMORY;
 		return;
 	}
+	// A bitmap views draw into is drawn like a window's canvas: never in memory an output shows.
+	if (!acceptsViews) {
+		std::optional<host::LentBitmapMemory> lent
+			= host::askBitmapLender(int32(width), int32(height), space, int32(bytesPerRow));
+		if (lent && fits(*lent, int32(width), int32(height), space, int32(bytesPerRow))) {
+#ifdef KIV_PIXEL_BOUNDS_CHECKS
+			checkZero(lent->pixels);
+#endif
+			fBitmap = new (std::nothrow) Private(std::move(*lent));
+			fInitStatus = fBitmap != NULL ? B_OK : B_NO_MEMORY;
+			return;
+		}
+	}
 	host::PixelBuffer pixels(int32(width), int32(height), space);
 	if (pixels.InitCheck() == B_OK)
 		fBitmap = new (std::nothrow) Private(std::move(pixels));
@@ -88,6 +140,14 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool, bool) :
 
 BBitmap::~BBitmap()
 {
+	try {
+		stopShowing(fBitmap);
+	} catch (...) {
+		// The copy could not be made (no memory, or the canvas's owner failed): the window goes
+		// on showing its canvas as it was, and must not keep the bitmap.
+		if (fBitmap->shownIn != NULL)
+			fBitmap->shownIn->forgetShown();
+	}
 	delete fBitmap;
 }
 
@@ -141,6 +201,7 @@ BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space
 {
 	if (fBitmap == NULL || data == NULL || length <= 0 || offset < 0 || offset >= BitsLength())
 		return;
+	stopShowing(fBitmap);
 	host::PixelBuffer& pixels = fBitmap->pixels;
 	if (space == fColorSpace) {
 		memcpy(pixels.Bits() + offset, data, size_t(min_c(length, BitsLength() - offset)));

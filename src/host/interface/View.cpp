@@ -92,10 +92,11 @@ BView::Private::canDraw() const
 PixelRect
 BView::Private::clipInWindow() const
 {
-	const host::PixelBuffer* target = canvas();
-	if (target == NULL || isHiddenInTree())
+	if (window == NULL || isHiddenInTree())
 		return PixelRect{0, 0, -1, -1};
-	PixelRect clip{0, 0, target->Width() - 1, target->Height() - 1};
+	// Only the canvas's size: asking for the clip must not copy a bitmap shown into the canvas.
+	const host::PixelBuffer& target = BWindow::Private::of(window)->canvas;
+	PixelRect clip{0, 0, target.Width() - 1, target.Height() - 1};
 	for (const Private* at = this; at != NULL && !at->isRoot;
 		 at = at->parent ? of(at->parent) : NULL) {
 		BPoint origin = at->originInWindow();
@@ -166,7 +167,35 @@ BView::Private::drawBitmap(const BBitmap* bitmap, const BRect* source, BRect des
 		from = host::pixelRectOf(*source);
 		to = canvasRect(destination);
 	}
+	if (mode == B_OP_COPY && coversCanvas(bitmap, from, to)) {
+		BWindow::Private::of(window)->show(bitmap);
+		return;
+	}
 	host::Raster(*canvas(), clipInWindow(), paint).DrawBitmap(*pixels, from, to);
+}
+
+bool
+BView::Private::coversCanvas(
+	const BBitmap* bitmap, const PixelRect& from, const PixelRect& to) const
+{
+	const BBitmap::Private* data = BBitmap::Private::of(bitmap);
+	const BWindow::Private* shownIn = BWindow::Private::of(window);
+	const host::PixelBuffer& canvas = shownIn->canvas;
+	// The window's canvas shows what a copy would have left there only for the canvas's own
+	// layout or for memory lent by an output that shows it as it is.
+	if (!data->lent && data->pixels.ColorSpace() != canvas.ColorSpace())
+		return false;
+	// A bitmap shown in another window is copied here: the link has one window at its end.
+	if (data->shownIn != NULL && data->shownIn != shownIn)
+		return false;
+	PixelRect whole{0, 0, canvas.Width() - 1, canvas.Height() - 1};
+	PixelRect clip = clipInWindow();
+	auto same = [](const PixelRect& a, const PixelRect& b) {
+		return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+	};
+	return data->pixels.Width() == canvas.Width() && data->pixels.Height() == canvas.Height()
+		&& same(from, PixelRect{0, 0, data->pixels.Width() - 1, data->pixels.Height() - 1})
+		&& same(to, whole) && same(clip, whole);
 }
 
 void

@@ -87,6 +87,8 @@ BWindow::Private::resizeCanvas(int32 width, int32 height)
 		throw std::bad_alloc();
 	for (int32 y = 0; y < pixels.Height(); y++)
 		std::fill_n(pixels.Row32(y), pixels.Width(), 0xff000000u);
+	// The memory let go of (a display's image) holds what the window showed last.
+	materialise();
 	canvas = std::move(pixels);
 	beforeWriting = nullptr; // the window's own memory again
 }
@@ -136,7 +138,9 @@ namespace host {
 PixelBuffer&
 canvasOf(BWindow* window)
 {
-	return BWindow::Private::of(window)->canvas;
+	BWindow::Private* data = BWindow::Private::of(window);
+	data->materialise();
+	return data->canvas;
 }
 
 status_t
@@ -146,6 +150,8 @@ useCanvasPixels(BWindow* window, PixelBuffer pixels, std::function<void()> befor
 	if (pixels.InitCheck() != B_OK || pixels.ColorSpace() != B_RGB32
 		|| pixels.Width() != data->canvas.Width() || pixels.Height() != data->canvas.Height())
 		return B_BAD_VALUE;
+	// The memory let go of holds what the window showed, as the new pixels do.
+	data->materialise();
 	if (beforeWriting)
 		beforeWriting();
 	pixels.CopyFrom(data->canvas);

@@ -1,11 +1,16 @@
-// Inside a bitmap: its pixels as the kits' pixel buffer.
+// Inside a bitmap: its pixels as the kits' pixel buffer, the memory lent to it, and the window
+// that shows it in its canvas's place.
 #ifndef KIV_HOST_BITMAP_PRIVATE_H
 #define KIV_HOST_BITMAP_PRIVATE_H
 
 #include <Bitmap.h>
+#include <Window.h>
 
+#include "BitmapMemory.h"
 #include "PixelBuffer.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 class BBitmap::Private {
@@ -14,10 +19,23 @@ public:
 		pixels(std::move(buffer))
 	{
 	}
+	explicit Private(host::LentBitmapMemory memory) :
+		keep(std::move(memory.keep)),
+		pixels(std::move(memory.pixels)),
+		lent(true)
+	{
+	}
 
 	static Private* of(const BBitmap* bitmap) { return bitmap->fBitmap; }
 
+	// Holds lent memory until the bitmap is deleted; declared first, so it outlives pixels.
+	std::shared_ptr<void> keep;
 	host::PixelBuffer pixels;
+	bool lent = false;
+	// The window showing the bitmap instead of its canvas, or NULL. The other end of the link is
+	// that window's shown; both are read and changed only with that window locked (drawing,
+	// SetBits and deleting a shown bitmap happen with it locked).
+	BWindow::Private* shownIn = NULL;
 };
 
 namespace host {
@@ -35,6 +53,11 @@ pixelsOf(const BBitmap* bitmap)
 {
 	return pixelsOf(const_cast<BBitmap*>(bitmap));
 }
+
+// What the calling thread's lender (LendBitmapMemory) offers for a bitmap of this layout; nothing
+// without a lender, or when it refuses or throws.
+std::optional<LentBitmapMemory> askBitmapLender(
+	int32 width, int32 height, color_space space, int32 bytesPerRow);
 
 } // namespace host
 

@@ -52,6 +52,10 @@ public:
 	// destination's when source is NULL, else source scaled into destination.
 	void drawBitmap(const BBitmap* bitmap, const BRect* source, BRect destination, rgb_color high,
 		rgb_color low, drawing_mode mode);
+	// True when a B_OP_COPY of the bitmap's from into to leaves the window's canvas exactly the
+	// bitmap, so the window may show the bitmap instead (BitmapMemory.h).
+	bool coversCanvas(
+		const BBitmap* bitmap, const host::PixelRect& from, const host::PixelRect& to) const;
 
 	// Adds a call of the given kind to the drawing record, with the view's high colour and mode
 	// and what describe() fills in. While nothing records, that is one load and no call is made.

@@ -13,6 +13,9 @@
 
 class BWindow::Private {
 public:
+	// The bitmap shown, if any, is left as it is, without the link back.
+	~Private() { forgetShown(); }
+
 	static Private* of(const BWindow* window) { return window->fWindow; }
 
 	// Throws std::bad_alloc when the memory cannot be had.
@@ -36,14 +39,32 @@ public:
 
 	host::PixelBuffer canvas;
 	std::function<void()> beforeWriting; // see useCanvasPixels
+	// The bitmap shown in the canvas's place (BitmapMemory.h), or NULL; the other end of the
+	// link is its BBitmap::Private::shownIn. Both are guarded by the window's lock.
+	const BBitmap* shown = NULL;
 
-	// The canvas, to be drawn into now.
+	// The canvas, to be drawn into now: a bitmap shown is copied into it first.
 	host::PixelBuffer& writableCanvas()
 	{
 		if (beforeWriting)
 			beforeWriting();
+		copyShown();
 		return canvas;
 	}
+
+	// The window shows bitmap, drawn over the whole canvas, instead of the canvas; one shown
+	// before is dropped without being copied, as the new one covers it.
+	void show(const BBitmap* bitmap);
+	// A bitmap shown is copied into the canvas, as DrawBitmap copies it, and no longer shown.
+	void materialise();
+	// The link to a bitmap shown goes, nothing copied.
+	void forgetShown();
+	// What the window shows: the bitmap shown, else the canvas.
+	const host::PixelBuffer& shownPixels() const;
+
+private:
+	// materialise() once the canvas's owner has allowed writing.
+	void copyShown();
 };
 
 #endif // KIV_HOST_WINDOW_PRIVATE_H

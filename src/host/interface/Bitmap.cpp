@@ -119,7 +119,8 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool) :
 		fInitStatus = B_NO_MEMORY;
 		return;
 	}
-	// A bitmap views draw into is drawn like a window's canvas: never in memory an output shows.
+	// A bitmap views draw into is drawn into like a window's canvas: never in memory an output
+	// shows.
 	if (!acceptsViews) {
 		std::optional<host::LentBitmapMemory> lent
 			= host::askBitmapLender(int32(width), int32(height), space, int32(bytesPerRow));
@@ -135,6 +136,8 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool) :
 	host::PixelBuffer pixels(int32(width), int32(height), space);
 	if (pixels.InitCheck() == B_OK)
 		fBitmap = new (std::nothrow) Private(std::move(pixels));
+	if (fBitmap != NULL)
+		fBitmap->acceptsViews = acceptsViews;
 	fInitStatus = fBitmap != NULL ? B_OK : B_NO_MEMORY;
 }
 

@@ -167,7 +167,7 @@ BView::Private::drawBitmap(const BBitmap* bitmap, const BRect* source, BRect des
 		from = host::pixelRectOf(*source);
 		to = canvasRect(destination);
 	}
-	if (mode == B_OP_COPY && coversCanvas(bitmap, from, to)) {
+	if (mode == B_OP_COPY && mayShow(bitmap, from, to)) {
 		BWindow::Private::of(window)->show(bitmap);
 		return;
 	}
@@ -175,15 +175,14 @@ BView::Private::drawBitmap(const BBitmap* bitmap, const BRect* source, BRect des
 }
 
 bool
-BView::Private::coversCanvas(
-	const BBitmap* bitmap, const PixelRect& from, const PixelRect& to) const
+BView::Private::mayShow(const BBitmap* bitmap, const PixelRect& from, const PixelRect& to) const
 {
 	const BBitmap::Private* data = BBitmap::Private::of(bitmap);
 	const BWindow::Private* shownIn = BWindow::Private::of(window);
 	const host::PixelBuffer& canvas = shownIn->canvas;
-	// The window's canvas shows what a copy would have left there only for the canvas's own
-	// layout or for memory lent by an output that shows it as it is.
-	if (!data->lent && data->pixels.ColorSpace() != canvas.ColorSpace())
+	// Showing the bitmap is the copy only in the canvas's own layout, or in memory an output lent
+	// because it shows that memory as it is.
+	if (data->acceptsViews || (!data->lent && data->pixels.ColorSpace() != canvas.ColorSpace()))
 		return false;
 	// A bitmap shown in another window is copied here: the link has one window at its end.
 	if (data->shownIn != NULL && data->shownIn != shownIn)

@@ -32,6 +32,8 @@ public:
 	std::shared_ptr<void> keep;
 	host::PixelBuffer pixels;
 	bool lent = false;
+	// Made for views to draw into (on the platform): never lent memory, never shown.
+	bool acceptsViews = false;
 	// The window showing the bitmap instead of its canvas, or NULL. The other end of the link is
 	// that window's shown; both are read and changed only with that window locked (drawing,
 	// SetBits and deleting a shown bitmap happen with it locked).

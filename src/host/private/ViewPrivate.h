@@ -54,7 +54,7 @@ public:
 		rgb_color low, drawing_mode mode);
 	// True when a B_OP_COPY of the bitmap's from into to leaves the window's canvas exactly the
 	// bitmap, so the window may show the bitmap instead (BitmapMemory.h).
-	bool coversCanvas(
+	bool mayShow(
 		const BBitmap* bitmap, const host::PixelRect& from, const host::PixelRect& to) const;
 
 	// Adds a call of the given kind to the drawing record, with the view's high colour and mode

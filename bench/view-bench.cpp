@@ -1,11 +1,14 @@
 // The kits' painter: a frame bitmap drawn into a window's canvas at its size, in each colour space
-// a screen can have (BM_DrawBitmap/<space>/<width>/<height>), against converting its rows one by
-// one as PixelConvert does (BM_DrawBitmapRows, the road every space took before pixman), and a
-// solid fill of the whole canvas (BM_FillRect).
+// a screen can have (BM_DrawBitmap/<space>/<width>/<height>, the canvas asked for after each
+// drawing, so that the copy is made), against the same drawing that the window shows without a
+// copy (BM_DrawBitmapShown: a B_RGB32 bitmap, or one in lent memory in the other spaces), against
+// converting its rows one by one as PixelConvert does (BM_DrawBitmapRows, the road every space
+// took before pixman), and a solid fill of the whole canvas (BM_FillRect).
 #include <Bitmap.h>
 #include <View.h>
 #include <Window.h>
 
+#include <BitmapMemory.h>
 #include <BitmapPrivate.h>
 #include <PixelConvert.h>
 #include <WindowCanvas.h>
@@ -14,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,15 +37,28 @@ spaceName(color_space space)
 	}
 }
 
+// Memory as an output would lend it: zero-filled, of the layout asked for.
+host::BitmapMemoryLender
+heapLender()
+{
+	return [](int32 width, int32 height, color_space space,
+			   int32 bytesPerRow) -> std::optional<host::LentBitmapMemory> {
+		auto bytes = std::make_shared<std::vector<uint8>>(size_t(bytesPerRow) * size_t(height));
+		return host::LentBitmapMemory{
+			host::PixelBuffer::Wrap(bytes->data(), width, height, space, bytesPerRow), bytes};
+	};
+}
+
 // A window of the size with one view covering it, and a bitmap of the size whose bytes all
-// differ, for as long as the object lives.
+// differ (in lent memory when asked), for as long as the object lives.
 class Stage {
 public:
-	Stage(int32 width, int32 height, color_space space) :
+	Stage(int32 width, int32 height, color_space space, bool lent = false) :
 		fWindow(new BWindow(
 			BRect(0, 0, float(width - 1), float(height - 1)), "bench", B_NO_BORDER_WINDOW, 0)),
 		fView(new BView(
 			BRect(0, 0, float(width - 1), float(height - 1)), "view", B_FOLLOW_ALL, B_WILL_DRAW)),
+		fLender(lent ? heapLender() : host::BitmapMemoryLender()),
 		fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), space)
 	{
 		fWindow->Lock();
@@ -55,10 +72,12 @@ public:
 	BView* View() const { return fView; }
 	const BBitmap& Bitmap() const { return fBitmap; }
 	host::PixelBuffer& Canvas() const { return host::canvasOf(fWindow); }
+	const host::PixelBuffer& Shown() const { return host::shownPixels(fWindow); }
 
 private:
 	BWindow* fWindow;
 	BView* fView;
+	host::LendBitmapMemory fLender;
 	BBitmap fBitmap;
 };
 
@@ -69,8 +88,24 @@ BM_DrawBitmap(benchmark::State& state)
 	state.SetLabel(spaceName(color_space(state.range(0))));
 	for (auto _ : state) {
 		stage.View()->DrawBitmap(&stage.Bitmap(), B_ORIGIN);
+		benchmark::DoNotOptimize(stage.Canvas().Bits());
 		benchmark::ClobberMemory();
 	}
+}
+
+void
+BM_DrawBitmapShown(benchmark::State& state)
+{
+	const color_space space = color_space(state.range(0));
+	Stage stage(int32(state.range(1)), int32(state.range(2)), space, space != B_RGB32);
+	state.SetLabel(spaceName(space));
+	for (auto _ : state) {
+		stage.View()->DrawBitmap(&stage.Bitmap(), B_ORIGIN);
+		benchmark::DoNotOptimize(stage.Shown().Bits());
+		benchmark::ClobberMemory();
+	}
+	if (stage.Shown().Bits() != stage.Bitmap().Bits())
+		state.SkipWithError("the window copied the bitmap");
 }
 
 void
@@ -113,6 +148,7 @@ spacesBySize(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_DrawBitmap)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBitmapShown)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DrawBitmapRows)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillRect)
 	->Args({1920, 1080})

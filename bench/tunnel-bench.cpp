@@ -6,12 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,6 +99,51 @@ frame(benchmark::State& state, tunnel::Geometry g)
 	}
 }
 
+#if defined(__x86_64__)
+// Writes back and drops every cache line of the bytes, at all levels, on every core.
+void
+flushFromCaches(const void* data, size_t bytes)
+{
+	const uintptr_t end = reinterpret_cast<uintptr_t>(data) + bytes;
+	for (uintptr_t line = reinterpret_cast<uintptr_t>(data) & ~uintptr_t(63); line < end;
+		 line += 64)
+		_mm_clflush(reinterpret_cast<const void*>(line));
+	_mm_mfence();
+}
+#endif
+
+// The frame with none of its memory in the caches, as a live frame finds it after the X
+// server's copy and ten milliseconds of other work: before each frame (untimed) the index
+// table, the screen copy and the destination are flushed from every cache.
+template <typename Pixel>
+void
+frameCold(benchmark::State& state, tunnel::Geometry g)
+{
+#if defined(__x86_64__)
+	const uint32_t count = uint32_t(tunnel::pixelCount(g));
+	Tables tables(g);
+	tunnel::foldTables(g, tables.angle.data(), tables.depth.data());
+	const std::vector<Pixel> src = numberedPixels<Pixel>(count);
+	std::vector<Pixel> dst(count);
+	tunnel::Motion motion(g);
+	for (auto _ : state) {
+		state.PauseTiming();
+		flushFromCaches(tables.angle.data(), count * sizeof(int32_t));
+		flushFromCaches(src.data(), count * sizeof(Pixel));
+		flushFromCaches(dst.data(), count * sizeof(Pixel));
+		state.ResumeTiming();
+		tunnel::renderFrame(src.data(), src.size(), dst.data(), dst.size(), tables.angle.data(),
+			count, motion.offset(), count);
+		motion.advance(kSpeed, kSpeed);
+		benchmark::DoNotOptimize(dst.data());
+		benchmark::ClobberMemory();
+	}
+#else
+	(void)g;
+	state.SkipWithError("no cache flush on this processor");
+#endif
+}
+
 // The frame on a pool of range(3) threads, one band each.
 template <typename Pixel>
 void
@@ -152,6 +203,67 @@ frameProbe(benchmark::State& state, tunnel::Geometry g)
 	}
 }
 
+// The size of the largest cache as the system lists it (the processor's own report, which
+// sysconf passes on, can be a hypervisor's invention), else 64 MiB.
+size_t
+lastLevelCacheBytes()
+{
+	size_t largest = 0;
+	int deepest = 0;
+	for (int i = 0; i < 16; i++) {
+		const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(i);
+		std::ifstream levelFile(dir + "/level");
+		std::ifstream sizeFile(dir + "/size");
+		int level = 0;
+		size_t size = 0;
+		std::string unit;
+		if (!(levelFile >> level) || !(sizeFile >> size))
+			continue;
+		sizeFile >> unit;
+		size *= unit == "K" ? 1024 : unit == "M" ? 1024 * 1024 : 1;
+		if (level >= deepest) {
+			deepest = level;
+			largest = size;
+		}
+	}
+	return largest > 0 ? largest : size_t(64) << 20;
+}
+
+// One frame copied as the X server copies a shared-memory image into its framebuffer (fbBlt,
+// from fbPutZImage: one memcpy per row), from memory in none of the caches into memory in none
+// either. The copies go round pairs of frames, so many that twice the last-level cache has
+// passed through between two turns of a pair. A rotation rather than a second thread writing
+// the source: the result then does not hang on which cores the two threads land on, and it is
+// what a copy costs once the frame has left the caches, as it has under this machine's load
+// and always at 3840x2160, whose frame is larger than the cache. A frame just written on a core
+// that shares the cache with the server's copies faster: this is the upper one of the two.
+template <typename Pixel>
+void
+frameCopyCold(benchmark::State& state, tunnel::Geometry g)
+{
+	const size_t rowBytes = size_t(g.rowPixels) * sizeof(Pixel);
+	const size_t frameBytes = rowBytes * size_t(g.height);
+	const size_t pairs = 1 + (lastLevelCacheBytes() + frameBytes - 1) / frameBytes;
+	// Filled, so that every page is faulted in before the copies are timed.
+	std::vector<std::vector<uint8_t>> sources;
+	std::vector<std::vector<uint8_t>> destinations;
+	for (size_t pair = 0; pair < pairs; pair++) {
+		sources.emplace_back(frameBytes, uint8_t(pair));
+		destinations.emplace_back(frameBytes, uint8_t(~pair));
+	}
+	size_t turn = 0;
+	for (auto _ : state) {
+		const uint8_t* from = sources[turn].data();
+		uint8_t* to = destinations[turn].data();
+		for (size_t row = 0; row < size_t(g.height); row++)
+			std::memcpy(to + row * rowBytes, from + row * rowBytes, rowBytes);
+		turn = turn + 1 == pairs ? 0 : turn + 1;
+		benchmark::DoNotOptimize(to);
+		benchmark::ClobberMemory();
+	}
+	state.counters["pairs"] = double(pairs);
+}
+
 template <template <typename> class Case>
 void
 byPixelSize(benchmark::State& state)
@@ -175,6 +287,14 @@ struct FrameCase {
 	static void run(benchmark::State& state, tunnel::Geometry g) { frame<Pixel>(state, g); }
 };
 template <typename Pixel>
+struct FrameColdCase {
+	static void run(benchmark::State& state, tunnel::Geometry g) { frameCold<Pixel>(state, g); }
+};
+template <typename Pixel>
+struct FrameCopyColdCase {
+	static void run(benchmark::State& state, tunnel::Geometry g) { frameCopyCold<Pixel>(state, g); }
+};
+template <typename Pixel>
 struct FrameThreadsCase {
 	static void run(benchmark::State& state, tunnel::Geometry g) { frameThreads<Pixel>(state, g); }
 };
@@ -194,6 +314,18 @@ void
 BM_Frame(benchmark::State& state)
 {
 	byPixelSize<FrameCase>(state);
+}
+
+void
+BM_FrameCold(benchmark::State& state)
+{
+	byPixelSize<FrameColdCase>(state);
+}
+
+void
+BM_FrameCopyCold(benchmark::State& state)
+{
+	byPixelSize<FrameCopyColdCase>(state);
 }
 
 void
@@ -403,6 +535,18 @@ screensByThreads(benchmark::internal::Benchmark* b)
 	}
 }
 
+// The live run's sizes, in the depths an X display has for them.
+void
+liveFrames(benchmark::internal::Benchmark* b)
+{
+	for (const int64_t bits : {16, 32}) {
+		for (const auto& screen : kScreens) {
+			if (screen[0] >= 1280 && screen[0] <= 3840)
+				b->Args({bits, screen[0], screen[1]});
+		}
+	}
+}
+
 void
 tablesBySize(benchmark::internal::Benchmark* b)
 {
@@ -413,6 +557,7 @@ tablesBySize(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Frame)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCold)->Apply(liveFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameReference)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameProbe)->Apply(framesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameThreads)
@@ -438,5 +583,6 @@ BENCHMARK(BM_FaultThreads)
 	->MeasureProcessCPUTime()
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewCopy)->Apply(tablesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCopyCold)->Apply(liveFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

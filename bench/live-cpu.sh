@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# What a live full-screen run costs per frame on a virtual X server (Xvfb, 24-bit): the
-# program's own CPU and the X server's, each taken as the difference between a long and a short
-# run so that the start (the desktop's copy, the tables) drops out, next to the benchmark's
-# frame (BM_Frame, 32 bits) and one copy of a frame (BM_ViewCopy) of the same size.
-# Usage: bench/live-cpu.sh [BUILD_DIR [SHORT LONG]]   (frames of the two runs: 100 and 600)
-# KIV_TUNNEL_THREADS is passed on: =1 compares one thread with the single-threaded benchmark.
+# What a live full-screen run costs per frame on a virtual X server (Xvfb): the program's own CPU
+# and the X server's, each taken as the difference between a long and a short run so that the
+# start (the desktop's copy, the tables) drops out, next to the benchmark's figures of the same
+# size and depth, run in the same minutes: the frame on one thread (BM_Frame, and BM_FrameCold
+# with its memory flushed from the caches first), one copy of a frame within a warm cache
+# (BM_ViewCopy, 32 bits only) and one copy as the server makes it, row by row from and into
+# memory out of the caches (BM_FrameCopyCold).
+# Usage: bench/live-cpu.sh [BUILD_DIR [SHORT LONG [WIDTHxHEIGHTxDEPTH...]]]
+#   frames of the two runs: 100 and 600; sizes: 1280x800x24 1920x1080x24 3840x2160x24 1280x800x16
+# KIV_TUNNEL_THREADS is passed on: =1 runs every frame on one thread, as the benchmark does.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 short=${2:-100}
 long=${3:-600}
+shift $(($# < 3 ? $# : 3))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1280x800x24 1920x1080x24 3840x2160x24 1280x800x16)
 program=$build/bin/saverhost
 bench=$build/bin/tunnel-bench
 for tool in Xvfb "$program" "$bench"; do
@@ -22,36 +29,51 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# CPU seconds a process has used, user and system.
+# CPU seconds a process has used: the scheduler's nanoseconds where the kernel keeps them, else
+# user and system time in clock ticks.
 cpuOf() {
-	awk -v tick="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / tick }' "/proc/$1/stat"
+	if [ -r "/proc/$1/schedstat" ]; then
+		awk '{ printf "%.6f", $1 / 1e9 }' "/proc/$1/schedstat"
+	else
+		awk -v tick="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / tick }' "/proc/$1/stat"
+	fi
 }
 
 # Client and server CPU seconds of a run of $1 frames on display $2.
 runOn() {
-	local before after
+	local before after clientTime
 	before=$(cpuOf "$server")
-	DISPLAY=$2 XDG_CONFIG_HOME=$work/config /usr/bin/time -o "$work/time" -f '%U %S' \
-		"$program" --quiet run --frames "$1" >/dev/null 2>"$work/run.log" \
+	# The shell's own timing of a child: user and system to the millisecond.
+	clientTime=$( { TIMEFORMAT='%3U %3S'; time DISPLAY=$2 XDG_CONFIG_HOME=$work/config \
+		"$program" --quiet run --frames "$1" >/dev/null 2>"$work/run.log"; } 2>&1) \
 		|| { cat "$work/run.log" >&2; exit 1; }
 	after=$(cpuOf "$server")
-	awk -v a="$after" -v b="$before" '{ printf "%.3f %.3f\n", $1 + $2, a - b }' "$work/time"
+	awk -v a="$after" -v b="$before" -v t="$clientTime" \
+		'BEGIN { split(t, c, " "); printf "%.3f %.6f\n", c[1] + c[2], a - b }'
 }
 
-# The median of five repetitions of a benchmark case, in ms of CPU.
+# The median of five repetitions of a benchmark case, in ms (its CPU time, on one thread).
 benchMs() {
 	"$bench" --benchmark_filter="^$1\$" --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null \
-		| awk -F, '/_median"?,/ { printf "%.2f", $4 }'
+		| awk -F, '/_median"?,/ { printf "%.3f", $4 }'
 }
 
-printf '%-10s %12s %12s %10s %10s %10s %10s\n' size "client ms" "server ms" "BM_Frame" \
-	"ViewCopy" "client/fr" "server/cp"
-for size in 1280x800 1920x1080 3840x2160; do
-	width=${size%x*}
-	height=${size#*x}
+ratio() {
+	awk -v a="$1" -v b="$2" 'BEGIN { if (b == "" || b == 0) print "-"; else printf "%.2f", a / b }'
+}
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg); KIV_TUNNEL_THREADS=${KIV_TUNNEL_THREADS:-default}"
+printf '%-12s %8s %8s %8s %9s %8s %9s %9s %11s %11s\n' size client server BM_Frame \
+	FrameCold ViewCopy CopyCold client/fr server/cold server/view
+for size in "${sizes[@]}"; do
+	depth=${size##*x}
+	area=${size%x*}
+	width=${area%x*}
+	height=${area#*x}
+	bits=$((depth == 24 ? 32 : depth))
 	exec 3>"$work/display"
-	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -ac -noreset 2>/dev/null &
+	Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -ac -noreset 2>/dev/null &
 	server=$!
 	exec 3>&-
 	for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -64,12 +86,16 @@ for size in 1280x800 1920x1080 3840x2160; do
 	: >"$work/display"
 	frames=$((long - short))
 	client=$(awk -v a="$longClient" -v b="$shortClient" -v n="$frames" \
-		'BEGIN { printf "%.2f", (a - b) * 1000 / n }')
+		'BEGIN { printf "%.3f", (a - b) * 1000 / n }')
 	xserver=$(awk -v a="$longServer" -v b="$shortServer" -v n="$frames" \
-		'BEGIN { printf "%.2f", (a - b) * 1000 / n }')
-	frame=$(benchMs "BM_Frame/32/$width/$height/real_time")
-	copy=$(benchMs "BM_ViewCopy/$width/$height/real_time")
-	printf '%-10s %12s %12s %10s %10s %10s %10s\n' "$size" "$client" "$xserver" "$frame" \
-		"$copy" "$(awk -v a="$client" -v b="$frame" 'BEGIN { printf "%.2f", a / b }')" \
-		"$(awk -v a="$xserver" -v b="$copy" 'BEGIN { printf "%.2f", a / b }')"
+		'BEGIN { printf "%.3f", (a - b) * 1000 / n }')
+	frame=$(benchMs "BM_Frame/$bits/$width/$height/real_time")
+	cold=$(benchMs "BM_FrameCold/$bits/$width/$height/real_time")
+	view=
+	[ "$bits" = 32 ] && view=$(benchMs "BM_ViewCopy/$width/$height/real_time")
+	copy=$(benchMs "BM_FrameCopyCold/$bits/$width/$height/real_time")
+	printf '%-12s %8s %8s %8s %9s %8s %9s %9s %11s %11s\n' "$size" "$client" "$xserver" \
+		"$frame" "$cold" "${view:--}" "$copy" "$(ratio "$client" "$frame")" \
+		"$(ratio "$xserver" "$copy")" "$(ratio "$xserver" "$view")"
 done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "LiveOptions.h"
+#include "MonitorAreas.h"
 #include "PanelLoop.h"
 #include "TickPacer.h"
 #include "WindowPresenter.h"
@@ -14,6 +15,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace saverhost {
@@ -40,6 +42,43 @@ nearestDepth(int depth)
 	if (depth == 15 || depth == 16)
 		return depth;
 	return 32;
+}
+
+// The active monitors RandR 1.5 lists, the server's own and those its clients set; none
+// without RandR 1.5.
+std::vector<DesktopArea>
+randrMonitors(Display* display, Window root)
+{
+	int eventBase = 0;
+	int errorBase = 0;
+	int major = 0;
+	int minor = 0;
+	if (!XRRQueryExtension(display, &eventBase, &errorBase)
+		|| !XRRQueryVersion(display, &major, &minor) || major * 100 + minor < 105)
+		return {};
+	int count = 0;
+	XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+	std::vector<DesktopArea> monitors;
+	for (int i = 0; i < count; i++)
+		monitors.push_back({info[i].x, info[i].y, info[i].width, info[i].height});
+	if (info != nullptr)
+		XRRFreeMonitors(info);
+	return monitors;
+}
+
+std::vector<DesktopArea>
+xineramaHeads(Display* display)
+{
+	if (!XineramaIsActive(display))
+		return {};
+	int count = 0;
+	XineramaScreenInfo* info = XineramaQueryScreens(display, &count);
+	std::vector<DesktopArea> heads;
+	for (int i = 0; i < count; i++)
+		heads.push_back({info[i].x_org, info[i].y_org, info[i].width, info[i].height});
+	if (info != nullptr)
+		XFree(info);
+	return heads;
 }
 
 } // namespace
@@ -102,21 +141,17 @@ LiveDisplay::Areas()
 	const DesktopArea whole{0, 0, fDesktop.picture.Width(), fDesktop.picture.Height()};
 	if (!CoversMonitors())
 		return {whole};
-	std::vector<DesktopArea> areas;
-	int heads = 0;
 	Display* display = fConnection.Dpy();
-	if (XineramaIsActive(display)) {
-		XineramaScreenInfo* info = XineramaQueryScreens(display, &heads);
-		for (int i = 0; i < heads; i++) {
-			const DesktopArea area{info[i].x_org, info[i].y_org, info[i].width, info[i].height};
-			// Mirrored monitors show the same part once.
-			if (area.width > 0 && area.height > 0
-				&& std::find(areas.begin(), areas.end(), area) == areas.end())
-				areas.push_back(area);
-		}
-		if (info != nullptr)
-			XFree(info);
-	}
+	std::vector<DesktopArea> monitors = randrMonitors(display, fConnection.Root());
+	const std::vector<DesktopArea> heads = xineramaHeads(display);
+	// A Xinerama over several X screens has heads that the first screen's RandR does not list;
+	// RandR's own Xinerama lists only its monitors.
+	const auto listed = [&](const DesktopArea& head) {
+		return std::find(monitors.begin(), monitors.end(), head) != monitors.end();
+	};
+	if (!std::all_of(heads.begin(), heads.end(), listed))
+		monitors = heads;
+	std::vector<DesktopArea> areas = ownMonitors(monitors);
 	if (areas.empty())
 		areas.push_back({0, 0, fConnection.ScreenWidth(), fConnection.ScreenHeight()});
 	return areas;
@@ -167,6 +202,8 @@ LiveDisplay::WaitForChange(bigtime_t timeout)
 	Display* display = fConnection.Dpy();
 	if (!fWatchingLayout) {
 		fWatchingLayout = true;
+		// A monitor that a client sets or deletes comes as the root's ConfigureNotify alone
+		// (Xvfb sends no RandR event for it); outputs and sizes come as RandR's too.
 		XSelectInput(display, fConnection.Root(), StructureNotifyMask);
 		int errorBase = 0;
 		if (XRRQueryExtension(display, &fRandrEventBase, &errorBase))

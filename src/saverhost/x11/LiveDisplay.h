@@ -24,9 +24,10 @@ bool wantsLiveDisplay(const Options& options);
 
 // The X display as the host program's screen: the desktop it shows, taken once when the
 // display is opened and before anything of ours covers it, and the windows that show a run or
-// a panel. A full run shows on every monitor (Xinerama's heads, which follow RandR) in a window
-// of its own over each, or in the one window it is given (--root, --window-id) or opens
-// (--window); see WindowPresenter for how those answer the runner.
+// a panel. A full run shows on every monitor in a window of its own over each, or in the one
+// window it is given (--root, --window-id) or opens (--window); see WindowPresenter for how those
+// answer the runner. The monitors are RandR's (those a client sets, too), else Xinerama's heads,
+// else the screen, without those nested in others (ownMonitors); they are followed as they change.
 class LiveDisplay : public LiveScreen {
 public:
 	LiveDisplay(const Options& options, const QuitRequest& quit);

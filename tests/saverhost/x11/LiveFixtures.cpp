@@ -2,6 +2,10 @@
 
 #include "ScreenPictures.h"
 
+#include <X11/extensions/Xrandr.h>
+
+#include <stdexcept>
+
 #include <thread>
 
 std::unique_ptr<ChildProcess>
@@ -99,6 +103,38 @@ waitForTopLevelWindow(Display* display, int width, int height, std::chrono::mill
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	return None;
+}
+
+void
+setMonitor(Display* display, const char* name, saverhost::DesktopArea area, bool onTheOutput)
+{
+	XRRScreenResources* resources = XRRGetScreenResources(display, DefaultRootWindow(display));
+	const RROutput output
+		= resources != nullptr && resources->noutput > 0 ? resources->outputs[0] : None;
+	if (resources != nullptr)
+		XRRFreeScreenResources(resources);
+	if (output == None)
+		throw std::runtime_error("the server has no RandR output");
+	XRRMonitorInfo* monitor = XRRAllocateMonitor(display, onTheOutput ? 1 : 0);
+	monitor->name = XInternAtom(display, name, False);
+	monitor->x = area.x;
+	monitor->y = area.y;
+	monitor->width = area.width;
+	monitor->height = area.height;
+	monitor->mwidth = area.width / 4;
+	monitor->mheight = area.height / 4;
+	if (onTheOutput)
+		monitor->outputs[0] = output;
+	XRRSetMonitor(display, DefaultRootWindow(display), monitor);
+	XSync(display, False);
+	XRRFreeMonitors(monitor);
+}
+
+void
+deleteMonitor(Display* display, const char* name)
+{
+	XRRDeleteMonitor(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+	XSync(display, False);
 }
 
 void

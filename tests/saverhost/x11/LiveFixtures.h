@@ -2,6 +2,7 @@
 #define SAVERHOST_TESTS_X11_LIVE_FIXTURES_H
 
 #include "ChildProcess.h"
+#include "DesktopPart.h"
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h>
@@ -34,6 +35,12 @@ std::vector<Window> mappedTopLevelWindows(Display* display);
 // Waits until a mapped top-level window of that size appears; None when none does.
 Window waitForTopLevelWindow(
 	Display* display, int width, int height, std::chrono::milliseconds timeout);
+
+// A RandR monitor of the test's own, as `xrandr --setmonitor` sets one: on the server's first
+// output in place of its own monitor, or on none beside it. It lasts while the test's
+// connection does.
+void setMonitor(Display* display, const char* name, saverhost::DesktopArea area, bool onTheOutput);
+void deleteMonitor(Display* display, const char* name);
 
 // Asks a window to close as a window manager does.
 void sendDeleteWindow(Display* display, Window window);

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 
 using saverhost::DesktopArea;
 using saverhost::Picture;
@@ -56,6 +57,25 @@ bool
 saysItDrew(const TempFolder& folder, const std::string& size)
 {
 	return textOf(folder / "saverhost.log").find(" of " + size + " in ") != std::string::npos;
+}
+
+// The stretches the report gives for the monitor, as "WxH+X+Y".
+int
+stretchesOf(const TempFolder& folder, const std::string& monitor)
+{
+	std::istringstream said(textOf(folder / "saverhost.log"));
+	int count = 0;
+	for (std::string line; std::getline(said, line);)
+		count += line.rfind("Monitor " + monitor + ": Drew ", 0) == 0;
+	return count;
+}
+
+// What the desktop shows of the area.
+Picture
+partOf(const Picture& desktop, DesktopArea area)
+{
+	return saverhost::desktopPart(
+		desktop, area, desktop.Width(), desktop.Height(), area.width, area.height);
 }
 
 } // namespace
@@ -126,6 +146,67 @@ TEST(MonitorRun, AScreenSizeChangeRestartsTheTunnelAtTheNewSize)
 	}
 }
 
+// Monitors that a client sets on a real Xvfb while the run shows on the screen's one monitor:
+// each gets a tunnel of its own half of the desktop as it was; when one goes, the run goes on,
+// on the layout that is left.
+TEST(MonitorRun, MonitorsThatAppearAndDisappearAreFollowed)
+{
+	constexpr DesktopArea kScreen{0, 0, 320, 120};
+	constexpr DesktopArea kLeft{0, 0, 160, 120};
+	constexpr DesktopArea kRight{160, 0, 160, 120};
+	for (const bool onTheOutput : {false, true}) {
+		// Beside the output's own monitor, which then covers the halves and is not shown;
+		// or in its place, so that the left half is all that is left.
+		SCOPED_TRACE(onTheOutput ? "the left half in place of the output's monitor"
+								 : "both halves beside the output's monitor");
+		XvfbServer server(kScreen.width, kScreen.height);
+		TempFolder folder;
+		Display* display = server.Dpy();
+		const Picture desktop = testDesktop(kScreen.width, kScreen.height);
+		const std::vector<Picture> whole
+			= framesOfPart(folder, "whole", desktop, kScreen, 320, 120, 320, 120);
+		const std::vector<Picture> left
+			= framesOfPart(folder, "left", desktop, kLeft, 320, 120, 160, 120);
+		const std::vector<Picture> right
+			= framesOfPart(folder, "right", desktop, kRight, 320, 120, 160, 120);
+		showOnRoot(display, desktop);
+		std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"run"});
+		ASSERT_TRUE(waitForFrame(display, server.Root(), whole, 8s)) << logOf(folder);
+
+		setMonitor(display, "left", kLeft, onTheOutput);
+		setMonitor(display, "right", kRight, false);
+		EXPECT_TRUE(waitForFrame(display, server.Root(), left, 8s, nullptr, 0, 0))
+			<< "the left monitor shows no tunnel of its half; " << logOf(folder);
+		const std::optional<int> before
+			= waitForFrame(display, server.Root(), right, 8s, nullptr, kRight.x, 0);
+		EXPECT_TRUE(before) << "the right monitor shows no tunnel of its half; " << logOf(folder);
+		const std::optional<int> leftBefore
+			= waitForFrame(display, server.Root(), left, 8s, nullptr, 0, 0);
+
+		deleteMonitor(display, "right");
+		if (onTheOutput) {
+			// The right half shows the desktop again; the left tunnel never stopped.
+			EXPECT_TRUE(waitForFrame(
+				display, server.Root(), partOf(desktop, kRight), 8s, nullptr, kRight.x))
+				<< "the right monitor's window stayed; " << logOf(folder);
+			const std::optional<int> leftAfter
+				= waitForFrame(display, server.Root(), left, 8s, nullptr, 0, 0);
+			ASSERT_TRUE(leftBefore && leftAfter) << logOf(folder);
+			EXPECT_GT(*leftAfter, *leftBefore) << "the left tunnel started again";
+		} else {
+			EXPECT_TRUE(waitForFrame(display, server.Root(), whole, 8s))
+				<< "no tunnel of the whole screen once a half went; " << logOf(folder);
+		}
+		ASSERT_TRUE(saverhost->Running()) << "the run ended with the monitor; " << logOf(folder);
+
+		pressKey(display);
+		ASSERT_EQ(exitCodeWithin(*saverhost, 5s), 0) << logOf(folder);
+		EXPECT_EQ(stretchesOf(folder, "160x120+0+0"), 1) << logOf(folder);
+		EXPECT_EQ(stretchesOf(folder, "160x120+160+0"), 1) << logOf(folder);
+		EXPECT_EQ(stretchesOf(folder, "320x120+0+0"), onTheOutput ? 1 : 2) << logOf(folder);
+	}
+}
+
 // A window smaller than the screen, handed over or opened, gets a tunnel of the whole desktop
 // scaled once to its size; when it changes size the tunnel starts again at the new one.
 TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
@@ -175,6 +256,55 @@ TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 		ASSERT_EQ(exitCodeWithin(*saverhost, 5s), 0) << logOf(folder);
 		EXPECT_TRUE(saysItDrew(folder, "80x60")) << logOf(folder);
 		EXPECT_TRUE(saysItDrew(folder, "120x50")) << logOf(folder);
+	}
+}
+
+// As XScreenSaver hands them: a window over each monitor, with the screenshot of what that monitor
+// showed, and a program on each. Each draws its window whole, at its size, whatever monitors the
+// server lists.
+TEST(MonitorRun, AWindowHandedOverEachMonitorIsDrawnWholeAtItsSize)
+{
+	XvfbServer server(320, 120);
+	Display* display = server.Dpy();
+	const Picture desktop = testDesktop(320, 120);
+	showOnRoot(display, desktop);
+	const DesktopArea monitors[] = {{0, 0, 200, 120}, {200, 0, 120, 120}};
+	setMonitor(display, "left", monitors[0], false);
+	setMonitor(display, "right", monitors[1], false);
+	std::vector<std::unique_ptr<TempFolder>> folders;
+	std::vector<std::vector<Picture>> frames;
+	std::vector<Picture> parts;
+	for (const DesktopArea& monitor : monitors) {
+		folders.push_back(std::make_unique<TempFolder>());
+		parts.push_back(partOf(desktop, monitor));
+		const DesktopArea all{0, 0, monitor.width, monitor.height};
+		frames.push_back(framesOfPart(*folders.back(), "part", parts.back(), all, monitor.width,
+			monitor.height, monitor.width, monitor.height));
+	}
+	std::vector<std::unique_ptr<ChildProcess>> programs;
+	for (size_t i = 0; i < parts.size(); i++) {
+		const DesktopArea& monitor = monitors[i];
+		const Window window
+			= makeTestWindow(display, monitor.x, monitor.y, monitor.width, monitor.height, true);
+		const long screenshot = long(makePixmap(display, parts[i]));
+		XChangeProperty(display, window, XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False),
+			XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&screenshot), 1);
+		char id[24];
+		std::snprintf(id, sizeof id, "0x%lx", window);
+		programs.push_back(startSaverhost(server, folders[i]->Path(), {"--window-id", id}));
+	}
+	for (size_t i = 0; i < programs.size(); i++)
+		EXPECT_TRUE(waitForFrame(
+			display, server.Root(), frames[i], 8s, nullptr, monitors[i].x, monitors[i].y))
+			<< "monitor " << i << "'s window shows no tunnel of its part; " << logOf(*folders[i]);
+	for (size_t i = 0; i < programs.size(); i++) {
+		programs[i]->Signal(SIGTERM);
+		ASSERT_EQ(exitCodeWithin(*programs[i], 5s), 0) << logOf(*folders[i]);
+		const std::string size
+			= std::to_string(monitors[i].width) + "x" + std::to_string(monitors[i].height);
+		EXPECT_TRUE(saysItDrew(*folders[i], size)) << logOf(*folders[i]);
+		EXPECT_EQ(textOf(*folders[i] / "saverhost.log").find("Monitor "), std::string::npos)
+			<< "the handed window was split; " << logOf(*folders[i]);
 	}
 }
 

@@ -24,6 +24,7 @@ public:
 		fTakesInput(takesInput),
 		fSize(output.size),
 		fPresenter(std::move(output.presenter)),
+		fOwnDesktop(std::move(output.desktop)),
 		fPlan(plan),
 		fSaverLock(saverLock),
 		fThread([this] { Loop(); })
@@ -76,8 +77,11 @@ private:
 
 	RunReport RunAt(RunSize size, int32 frames, PacerClock& clock)
 	{
-		const Picture part = desktopPart(
-			fPlan.desktop, fArea, fScreenSize.width, fScreenSize.height, size.width, size.height);
+		const Picture part = fOwnDesktop
+			? desktopPart(*fOwnDesktop, {0, 0, fOwnDesktop->Width(), fOwnDesktop->Height()},
+				fOwnDesktop->Width(), fOwnDesktop->Height(), size.width, size.height)
+			: desktopPart(fPlan.desktop, fArea, fScreenSize.width, fScreenSize.height, size.width,
+				size.height);
 		RunPlan plan{false, frames, true, screenOf(part, fPlan.space)};
 		std::unique_ptr<BScreenSaver> saver;
 		{
@@ -105,6 +109,7 @@ private:
 	bool fTakesInput;
 	RunSize fSize;
 	std::unique_ptr<Presenter> fPresenter;
+	std::optional<Picture> fOwnDesktop;
 	const LivePlan& fPlan;
 	std::mutex& fSaverLock;
 	QuitRequest fQuit;

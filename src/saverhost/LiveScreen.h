@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace saverhost {
 struct LiveOutput {
 	std::unique_ptr<Presenter> presenter;
 	RunSize size;
+	// What a monitor that came during the run showed, which the desktop picture taken at the
+	// start has not; it stands for the area's part of the desktop.
+	std::optional<Picture> desktop = std::nullopt;
 };
 
 // A real display as the host program's screen, an X server or a Wayland compositor: the

@@ -70,8 +70,9 @@ handleOutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t 
 }
 
 void
-handleOutputDone(void*, wl_output*)
+handleOutputDone(void* data, wl_output*)
 {
+	outputOf(data).outputDone = true;
 }
 
 void
@@ -109,8 +110,9 @@ handleXdgSize(void* data, zxdg_output_v1*, int32_t width, int32_t height)
 }
 
 void
-handleXdgDone(void*, zxdg_output_v1*)
+handleXdgDone(void* data, zxdg_output_v1*)
 {
+	outputOf(data).xdgDone = true;
 }
 
 // An output of version 4 names itself; older ones are named here.
@@ -175,14 +177,8 @@ WaylandConnection::Close()
 {
 	if (fDisplay == nullptr)
 		return;
-	for (const auto& output : fOutputs) {
-		if (output->xdgOutput != nullptr)
-			zxdg_output_v1_destroy(output->xdgOutput);
-		if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-			wl_output_release(output->output);
-		else
-			wl_output_destroy(output->output);
-	}
+	for (const auto& output : fOutputs)
+		ReleaseOutput(*output);
 	fOutputs.clear();
 	if (fOutputManager != nullptr)
 		zxdg_output_manager_v1_destroy(fOutputManager);
@@ -234,9 +230,27 @@ WaylandConnection::HandleGlobal(
 }
 
 void
-WaylandConnection::HandleGlobalRemove(void*, wl_registry*, uint32_t)
+WaylandConnection::HandleGlobalRemove(void* data, wl_registry*, uint32_t name)
 {
-	// An output that goes takes its surfaces with it; the compositor tells them so itself.
+	auto& self = *static_cast<WaylandConnection*>(data);
+	std::erase_if(self.fOutputs, [&](const std::unique_ptr<WaylandOutput>& output) {
+		if (output->globalName != name)
+			return false;
+		ReleaseOutput(*output);
+		self.fOutputsGone++;
+		return true;
+	});
+}
+
+void
+WaylandConnection::ReleaseOutput(WaylandOutput& output)
+{
+	if (output.xdgOutput != nullptr)
+		zxdg_output_v1_destroy(output.xdgOutput);
+	if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+		wl_output_release(output.output);
+	else
+		wl_output_destroy(output.output);
 }
 
 void
@@ -262,6 +276,11 @@ WaylandConnection::AddOutput(uint32_t name, uint32_t version)
 	output->output
 		= bind<wl_output>(fRegistry, name, &wl_output_interface, version, kOutputVersion);
 	wl_output_add_listener(output->output, &kOutputListener, output.get());
+	// Outputs of version 1 send no done.
+	output->outputDone = wl_output_get_version(output->output) < WL_OUTPUT_DONE_SINCE_VERSION;
+	// One that comes once the manager is bound is described at once; the first ones are
+	// described after the first round trip, when the manager may be bound too.
+	DescribeOutput(*output);
 	fOutputs.push_back(std::move(output));
 }
 

@@ -34,6 +34,11 @@ struct WaylandOutput {
 	int32 y = 0;
 	int32 logicalWidth = 0;
 	int32 logicalHeight = 0;
+	// The compositor has told all of the above: wl_output's done, and xdg_output's.
+	bool outputDone = false;
+	bool xdgDone = false;
+
+	bool Described() const { return outputDone && (xdgOutput == nullptr || xdgDone); }
 
 	// The layout's size of the output: as told, else its pixels at its scale.
 	int32 LayoutWidth() const { return logicalWidth > 0 ? logicalWidth : width / scale; }
@@ -59,7 +64,11 @@ public:
 	// What the seat has now (WL_SEAT_CAPABILITY_POINTER, _KEYBOARD), and who hears of changes.
 	uint32_t SeatCapabilities() const { return fSeatCapabilities; }
 	void SetSeatListener(std::function<void(uint32_t capabilities)> listener);
+	// The outputs there are now: those that come later are added as they come, and those that
+	// go are removed, with whatever pointed at them.
 	const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return fOutputs; }
+	// How many outputs have gone since the connection was opened.
+	uint32_t OutputsGone() const { return fOutputsGone; }
 	const std::string& Name() const { return fName; }
 
 	// Sends what is queued, then handles what arrives within timeout microseconds (or what has
@@ -77,6 +86,7 @@ private:
 	static void HandleSeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
 	void AddOutput(uint32_t name, uint32_t version);
 	void DescribeOutput(WaylandOutput& output);
+	static void ReleaseOutput(WaylandOutput& output);
 	void NoteLoss();
 	void Close();
 
@@ -90,6 +100,7 @@ private:
 	std::function<void(uint32_t)> fSeatListener;
 	zxdg_output_manager_v1* fOutputManager = nullptr;
 	std::vector<std::unique_ptr<WaylandOutput>> fOutputs;
+	uint32_t fOutputsGone = 0;
 	std::string fName;
 	bool fLost = false;
 };

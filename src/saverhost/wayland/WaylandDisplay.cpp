@@ -55,6 +55,21 @@ layoutBounds(const std::vector<std::unique_ptr<WaylandOutput>>& outputs)
 	return {left, top, right - left, bottom - top};
 }
 
+// How a new output's copy waits for the output to settle: at most 2 s.
+constexpr bigtime_t kSettleInterval = 100000;
+constexpr int kSettleTries = 20;
+
+bool
+samePicture(const Picture& a, const Picture& b)
+{
+	if (a.Width() != b.Width() || a.Height() != b.Height())
+		return false;
+	for (int32 y = 0; y < a.Height(); y++)
+		if (!std::equal(a.Row32(y), a.Row32(y) + a.Width(), b.Row32(y)))
+			return false;
+	return true;
+}
+
 // Fills into with picture scaled to its size, each pixel the nearest of the picture's.
 void
 fillNearest(host::PixelBuffer& into, const Picture& picture)
@@ -98,13 +113,19 @@ public:
 		fSeat.Attach(*fSurface);
 	}
 	// A surface on a connection of its own, run at the size it has; a new size restarts it.
+	// One that covers the output of that name holds once the output is gone, where the
+	// compositor may move it, until its run is ended; when another output goes, it covers its
+	// own anew, since the compositor may have moved the other's workspace over it.
 	SurfacePresenter(std::unique_ptr<WaylandConnection> connection,
 		std::unique_ptr<WaylandSeat> seat, std::unique_ptr<WaylandSurface> surface,
-		bool showFrameRate) :
+		bool showFrameRate, std::string outputName, std::string title) :
 		fOwnConnection(std::move(connection)),
 		fOwnSeat(std::move(seat)),
 		fConnection(*fOwnConnection),
 		fSeat(*fOwnSeat),
+		fOutputName(std::move(outputName)),
+		fTitle(std::move(title)),
+		fOutputsGone(fConnection.OutputsGone()),
 		fRunSize(RunSize{surface->Width(), surface->Height()}),
 		fSurface(std::move(surface)),
 		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
@@ -129,6 +150,15 @@ public:
 		fConnection.Dispatch(timeout);
 		if (fSurface->Ended())
 			return PresenterAnswer::End();
+		if (!fOutputName.empty()) {
+			WaylandOutput* output = OwnOutput();
+			if (output == nullptr)
+				return PresenterAnswer::Hold();
+			if (fConnection.OutputsGone() != fOutputsGone) {
+				fOutputsGone = fConnection.OutputsGone();
+				CoverAnew(output);
+			}
+		}
 		if (fRunSize && fSurface->Configured()) {
 			const RunSize now{fSurface->Width(), fSurface->Height()};
 			if (now != *fRunSize) {
@@ -142,11 +172,32 @@ public:
 	void Finish() override {}
 
 private:
+	WaylandOutput* OwnOutput() const
+	{
+		for (const auto& output : fConnection.Outputs())
+			if (output->name == fOutputName)
+				return output.get();
+		return nullptr;
+	}
+
+	void CoverAnew(WaylandOutput* output)
+	{
+		fSeat.Detach(*fSurface);
+		// The old surface goes first, so that the new one is the only one there.
+		fSurface.reset();
+		fSurface = WaylandSurface::CoverOutput(fConnection, output, fTitle);
+		fSurface->SetEndOn({true, true, true});
+		fSeat.Attach(*fSurface);
+	}
+
 	// Gone last, after the surface on them.
 	std::unique_ptr<WaylandConnection> fOwnConnection;
 	std::unique_ptr<WaylandSeat> fOwnSeat;
 	WaylandConnection& fConnection;
 	WaylandSeat& fSeat;
+	std::string fOutputName;
+	std::string fTitle;
+	uint32_t fOutputsGone = 0;
 	std::optional<RunSize> fRunSize;
 	std::unique_ptr<WaylandSurface> fSurface;
 	// For --fps; made here, on the thread that makes the presenters one after another, since
@@ -173,34 +224,84 @@ WaylandDisplay::CopyDesktop()
 		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, windowTitle(fOptions));
 		return;
 	}
+	fLeft = bounds.x;
+	fTop = bounds.y;
 	fDesktop = makePicture(bounds.width, bounds.height);
-
-	std::string unavailable;
 	for (const auto& output : fConnection.Outputs()) {
 		const DesktopArea area = {output->x - bounds.x, output->y - bounds.y, output->LayoutWidth(),
 			output->LayoutHeight()};
 		if (area.width <= 0 || area.height <= 0)
 			continue;
-		std::optional<Picture> copy;
-		if (unavailable.empty())
-			copy = copyOutput(output->name, &unavailable);
-		if (!copy)
-			copy = paintBuiltInDesktop(area.width, area.height, windowTitle(fOptions));
+		const Picture copy = CopyOf(*output, area.width, area.height);
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
 		host::PixelBuffer part = fDesktop.Area(area.x, area.y, area.width, area.height);
-		fillNearest(part, *copy);
-		fOutputs.push_back({output->name, area});
+		fillNearest(part, copy);
+		fOutputs.push_back({output->name, area, std::nullopt});
 	}
-	if (!unavailable.empty())
+	fCovers = !fOptions.window && !fOutputs.empty();
+}
+
+Picture
+WaylandDisplay::CopyOf(const WaylandOutput& output, int32 width, int32 height)
+{
+	const bool first = fUncopied.empty();
+	if (first) {
+		if (std::optional<Picture> copy = copyOutput(output.name, &fUncopied))
+			return std::move(*copy);
+	}
+	if (first && !fUncopied.empty())
 		std::fprintf(stderr,
 			"saverhost: warning: %s; the saver shows the built-in desktop instead\n",
-			unavailable.c_str());
+			fUncopied.c_str());
+	return paintBuiltInDesktop(width, height, windowTitle(fOptions));
+}
+
+Picture
+WaylandDisplay::SettledCopyOf(const WaylandOutput& output, const DesktopArea& area)
+{
+	// The desktop paints an output a moment after it comes: the copy is taken once two in a row
+	// agree.
+	Picture copy = CopyOf(output, area.width, area.height);
+	for (int tries = 0; tries < kSettleTries && fUncopied.empty(); tries++) {
+		SystemClock().Sleep(kSettleInterval);
+		Picture again = CopyOf(output, area.width, area.height);
+		const bool settled = samePicture(again, copy);
+		copy = std::move(again);
+		if (settled)
+			break;
+	}
+	return copy;
 }
 
 bool
-WaylandDisplay::CoversOutputs() const
+WaylandDisplay::FollowOutputs()
 {
-	return !fOptions.window && !fOutputs.empty();
+	if (!fCovers)
+		return false;
+	const auto& outputs = fConnection.Outputs();
+	const auto there = [&](const std::string& name) {
+		return std::any_of(outputs.begin(), outputs.end(),
+			[&](const std::unique_ptr<WaylandOutput>& output) { return output->name == name; });
+	};
+	const size_t before = fOutputs.size();
+	std::erase_if(fOutputs, [&](const PlacedOutput& placed) { return !there(placed.name); });
+	// One that comes may take the place of one that went: the area of the one that went ends
+	// first.
+	if (fOutputs.size() != before)
+		return true;
+
+	bool came = false;
+	for (const auto& output : outputs) {
+		const auto placed = [&](const PlacedOutput& known) { return known.name == output->name; };
+		if (!output->Described() || output->name.empty() || output->LayoutWidth() <= 0
+			|| output->LayoutHeight() <= 0 || std::any_of(fOutputs.begin(), fOutputs.end(), placed))
+			continue;
+		const DesktopArea area
+			= {output->x - fLeft, output->y - fTop, output->LayoutWidth(), output->LayoutHeight()};
+		fOutputs.push_back({output->name, area, SettledCopyOf(*output, area)});
+		came = true;
+	}
+	return came;
 }
 
 int32
@@ -218,7 +319,7 @@ WaylandDisplay::Frames() const
 std::vector<DesktopArea>
 WaylandDisplay::Areas()
 {
-	if (!CoversOutputs())
+	if (!fCovers)
 		return LiveScreen::Areas();
 	std::vector<DesktopArea> areas;
 	for (const PlacedOutput& output : fOutputs)
@@ -234,35 +335,49 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 	auto seat = std::make_unique<WaylandSeat>(*connection);
 	const std::string title = windowTitle(fOptions);
 	std::unique_ptr<WaylandSurface> surface;
+	std::string outputName;
 	if (fOptions.window) {
 		surface = WaylandSurface::Open(*connection, title, std::max(fDesktop.Width() / 2, 1),
 			std::max(fDesktop.Height() / 2, 1), true);
 		surface->SetEndOn({true, false, false});
 	} else {
-		surface = WaylandSurface::CoverOutput(*connection, OutputOf(*connection, area), title);
+		WaylandOutput* output = OutputOf(*connection, area);
+		if (output != nullptr)
+			outputName = output->name;
+		surface = WaylandSurface::CoverOutput(*connection, output, title);
 		surface->SetEndOn({true, true, true});
 	}
 	const RunSize size = surface->Configured() && surface->Width() > 0 && surface->Height() > 0
 		? RunSize{surface->Width(), surface->Height()}
 		: RunSize{area.width, area.height};
-	return {std::make_unique<SurfacePresenter>(
-				std::move(connection), std::move(seat), std::move(surface), fOptions.fps),
-		size};
+	std::optional<Picture> shown;
+	if (const PlacedOutput* placed = PlacedAt(area); placed != nullptr && placed->shown)
+		shown = copyPicture(*placed->shown);
+	return {std::make_unique<SurfacePresenter>(std::move(connection), std::move(seat),
+				std::move(surface), fOptions.fps, std::move(outputName), title),
+		size, std::move(shown)};
 }
 
 WaylandOutput*
 WaylandDisplay::OutputOf(WaylandConnection& connection, const DesktopArea& area) const
 {
-	auto placed = std::find_if(fOutputs.begin(), fOutputs.end(),
-		[&](const PlacedOutput& output) { return output.area == area; });
-	if (placed == fOutputs.end())
-		placed = fOutputs.begin();
-	if (placed == fOutputs.end())
+	const PlacedOutput* placed = PlacedAt(area);
+	if (placed == nullptr && !fOutputs.empty())
+		placed = &fOutputs.front();
+	if (placed == nullptr)
 		return nullptr;
 	for (const auto& output : connection.Outputs())
 		if (output->name == placed->name)
 			return output.get();
 	return nullptr;
+}
+
+const WaylandDisplay::PlacedOutput*
+WaylandDisplay::PlacedAt(const DesktopArea& area) const
+{
+	const auto placed = std::find_if(fOutputs.begin(), fOutputs.end(),
+		[&](const PlacedOutput& output) { return output.area == area; });
+	return placed != fOutputs.end() ? &*placed : nullptr;
 }
 
 bool
@@ -271,7 +386,7 @@ WaylandDisplay::WaitForChange(bigtime_t timeout)
 	if (fConnection.Lost())
 		return LiveScreen::WaitForChange(timeout);
 	fConnection.Dispatch(timeout);
-	return false;
+	return FollowOutputs();
 }
 
 std::unique_ptr<Presenter>

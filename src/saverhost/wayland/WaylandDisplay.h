@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
 	// A surface covering the area's output, or the one window (--window), on a connection of
 	// its own; the run follows the size the compositor gives it.
 	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
-	// Handles this connection's events meanwhile; the outputs are taken as they were at the start.
+	// Handles this connection's events meanwhile and follows the outputs: one that goes loses its
+	// area, one that comes is copied as it shows once settled, before anything covers it.
 	bool WaitForChange(bigtime_t timeout) override;
 	// A window of the preview's size for a preview run.
 	std::unique_ptr<Presenter> PreviewOutput(int32 width, int32 height) override;
@@ -65,19 +67,32 @@ private:
 
 	struct PlacedOutput {
 		std::string name;
-		DesktopArea area; // in the desktop picture
+		DesktopArea area; // in the desktop picture, or beyond it for one that came later
+		std::optional<Picture> shown; // what one that came later showed
 	};
 
 	void CopyDesktop();
+	// Copies the output as it shows; the built-in desktop where it cannot be copied.
+	Picture CopyOf(const WaylandOutput& output, int32 width, int32 height);
+	// The same, once the output shows the same twice in a row, for an output that has just come.
+	Picture SettledCopyOf(const WaylandOutput& output, const DesktopArea& area);
+	// Drops the outputs that went, else places those that came; whether any did.
+	bool FollowOutputs();
+	const PlacedOutput* PlacedAt(const DesktopArea& area) const;
 	// The area's output as connection knows it; nullptr where it places none.
 	WaylandOutput* OutputOf(WaylandConnection& connection, const DesktopArea& area) const;
-	bool CoversOutputs() const;
 
 	const Options& fOptions;
 	const QuitRequest& fQuit;
 	WaylandConnection fConnection;
 	WaylandSeat fSeat;
 	std::vector<PlacedOutput> fOutputs;
+	bool fCovers = false;
+	// The layout's top left, which the desktop picture's starts at.
+	int32 fLeft = 0;
+	int32 fTop = 0;
+	// Why the outputs cannot be copied, once that is known.
+	std::string fUncopied;
 	Picture fDesktop;
 };
 

@@ -1,12 +1,15 @@
 #include "SwayServer.h"
 
+#include "LiveFixtures.h"
 #include "PictureFiles.h"
 #include "ScreenPictures.h"
+#include "XvfbServer.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -75,7 +78,8 @@ swayAccount()
 	return {account->pw_uid, account->pw_gid};
 }
 
-SwayServer::SwayServer(const Picture& desktop) :
+SwayServer::SwayServer(const Picture& desktop, SwayOutputs outputs) :
+	fWindows(outputs == SwayOutputs::XWindows ? std::make_unique<XvfbServer>(640, 480) : nullptr),
 	fFolder(makePrivateFolder())
 {
 	const TestAccount account = swayAccount();
@@ -84,8 +88,8 @@ SwayServer::SwayServer(const Picture& desktop) :
 	const std::filesystem::path config = fFolder / "sway.config";
 	{
 		std::ofstream out(config);
-		out << "output HEADLESS-1 resolution " << desktop.Width() << "x" << desktop.Height()
-			<< " bg " << background.string() << " center\n"
+		out << "output " << OutputName(1) << " resolution " << desktop.Width() << "x"
+			<< desktop.Height() << " bg " << background.string() << " center\n"
 			<< "xwayland disable\n"
 			<< "default_border none\n";
 	}
@@ -93,8 +97,20 @@ SwayServer::SwayServer(const Picture& desktop) :
 
 	ChildProcess::Options options;
 	options.environment = {"XDG_RUNTIME_DIR=" + fFolder.string(), "HOME=" + fFolder.string(),
-		"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
-	options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XDG_CONFIG_HOME"};
+		"WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+	options.unset = {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_CONFIG_HOME"};
+	if (fWindows != nullptr) {
+		// Sway names its windows and asks to hear of their closing with atoms that it takes
+		// only when the server has them, as a desktop's server would.
+		for (const char* atom : {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING"})
+			XInternAtom(fWindows->Dpy(), atom, False);
+		XSync(fWindows->Dpy(), False);
+		options.environment.insert(
+			options.environment.end(), {"WLR_BACKENDS=x11", fWindows->Environment()});
+	} else {
+		options.environment.push_back("WLR_BACKENDS=headless");
+		options.unset.push_back("DISPLAY");
+	}
 	options.output = fFolder / "sway.log";
 	options.user = account.user;
 	options.group = account.group;
@@ -136,6 +152,13 @@ SwayServer::~SwayServer()
 	fSway.reset();
 	std::error_code ignored;
 	std::filesystem::remove_all(fFolder, ignored);
+	fWindows.reset();
+}
+
+std::string
+SwayServer::OutputName(int index) const
+{
+	return (fWindows != nullptr ? "X11-" : "HEADLESS-") + std::to_string(index);
 }
 
 std::vector<std::string>
@@ -187,7 +210,7 @@ SwayServer::AddOutput(const Picture& desktop)
 {
 	Message({"create_output"});
 	fOutputs++;
-	const std::string name = "HEADLESS-" + std::to_string(fOutputs);
+	const std::string name = OutputName(fOutputs);
 	const std::filesystem::path background
 		= WritePicture(desktop, "desktop-" + std::to_string(fOutputs) + ".png");
 	Message({"output", name, "resolution",
@@ -206,9 +229,62 @@ SwayServer::AddOutput(const Picture& desktop)
 	}
 }
 
-Picture
-SwayServer::Screenshot(const std::string& output) const
+std::string
+SwayServer::PlugOutput(const Picture& desktop)
 {
+	const std::string name = OutputName(fOutputs + 1);
+	const std::filesystem::path background
+		= WritePicture(desktop, "desktop-" + std::to_string(fOutputs + 1) + ".png");
+	// Sway keeps the configuration of an output it does not have yet for when it comes.
+	Message({"output", name, "resolution",
+		std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()), "bg",
+		background.string(), "center"});
+	Message({"create_output"});
+	fOutputs++;
+	return name;
+}
+
+void
+SwayServer::UnplugOutput(const std::string& name)
+{
+	if (fWindows == nullptr) {
+		Message({"output", name, "unplug"});
+		return;
+	}
+	// Sway ends the output whose window is closed, as it ends an unplugged monitor.
+	Display* display = fWindows->Dpy();
+	const Atom title = XInternAtom(display, "_NET_WM_NAME", False);
+	const std::string wanted = "wlroots - " + name;
+	Window root = None;
+	Window parent = None;
+	Window* children = nullptr;
+	unsigned count = 0;
+	XQueryTree(display, fWindows->Root(), &root, &parent, &children, &count);
+	std::vector<Window> found;
+	for (unsigned i = 0; i < count; i++) {
+		Atom type = None;
+		int format = 0;
+		unsigned long items = 0;
+		unsigned long after = 0;
+		unsigned char* data = nullptr;
+		XGetWindowProperty(display, children[i], title, 0, 64, False, AnyPropertyType, &type,
+			&format, &items, &after, &data);
+		if (data != nullptr && reinterpret_cast<const char*>(data) == wanted)
+			found.push_back(children[i]);
+		if (data != nullptr)
+			XFree(data);
+	}
+	if (children != nullptr)
+		XFree(children);
+	if (found.size() != 1)
+		throw std::runtime_error("no window shows the output " + name);
+	sendDeleteWindow(display, found[0]);
+}
+
+Picture
+SwayServer::Screenshot(const std::string& which) const
+{
+	const std::string output = which.empty() ? OutputName(1) : which;
 	const std::filesystem::path shot = fFolder / ("shot-" + output + ".png");
 	if (Run({"grim", "-t", "png", "-l", "0", "-o", output, shot.string()}, fFolder / "grim.log")
 		!= 0)

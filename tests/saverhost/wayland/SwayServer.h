@@ -19,13 +19,21 @@ struct TestAccount {
 };
 TestAccount swayAccount();
 
-// Debian's sway as a headless compositor of its own for one test, without a GPU or input
-// devices, its first output (HEADLESS-1) of the given size showing the desktop picture in the
-// middle. Sway refuses to run as root: from root it runs as the test account that
-// scripts/test-user.sh makes. Throws std::runtime_error, with the reason, when it cannot start.
+class XvfbServer;
+
+// Where sway's outputs are: headless (HEADLESS-1, ...), or windows on a virtual X server of
+// their own (X11-1, ...), which can be closed as a monitor is unplugged; the headless outputs
+// of Debian's sway 1.7 can only be added.
+enum class SwayOutputs { Headless, XWindows };
+
+// Debian's sway as a compositor of its own for one test, without a GPU or input devices, its
+// first output of the given size showing the desktop picture in the middle. Sway refuses to run
+// as root: from root it runs as the test account that scripts/test-user.sh makes. Throws
+// std::runtime_error, with the reason, when it cannot start.
 class SwayServer {
 public:
-	explicit SwayServer(const saverhost::Picture& desktop);
+	explicit SwayServer(
+		const saverhost::Picture& desktop, SwayOutputs outputs = SwayOutputs::Headless);
 	// An output of that size in one colour.
 	SwayServer(int width, int height);
 	~SwayServer();
@@ -44,15 +52,23 @@ public:
 	bool Succeeds(const std::vector<std::string>& args) const;
 	// Adds an output of that size showing the picture; its name.
 	std::string AddOutput(const saverhost::Picture& desktop);
-	// What the output shows now, by grim.
-	saverhost::Picture Screenshot(const std::string& output = "HEADLESS-1") const;
+	// The same, at once, as a monitor is plugged in: the output comes with its size and picture,
+	// and the call does not wait for them to show.
+	std::string PlugOutput(const saverhost::Picture& desktop);
+	// Takes the output away, as a monitor is unplugged.
+	void UnplugOutput(const std::string& name);
+	// The name of the output that the index-th (from 1) one added gets.
+	std::string OutputName(int index) const;
+	// What the output shows now (the first output by default), by grim.
+	saverhost::Picture Screenshot(const std::string& output = "") const;
 
 private:
 	// Runs a program of the test as a client of the compositor; its exit code.
 	int Run(const std::vector<std::string>& argv, const std::filesystem::path& output) const;
 	std::filesystem::path WritePicture(const saverhost::Picture& desktop, const std::string& name);
 
-	std::filesystem::path fFolder; // the runtime folder, the configuration and the pictures
+	std::unique_ptr<XvfbServer> fWindows; // the X server that the outputs are windows on
+	std::filesystem::path fFolder;        // the runtime folder, the configuration and the pictures
 	std::unique_ptr<ChildProcess> fSway;
 	std::string fSocket;
 	std::filesystem::path fIpcSocket;

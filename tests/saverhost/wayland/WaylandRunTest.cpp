@@ -259,6 +259,49 @@ TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(secondName), second); }));
 }
 
+// An output plugged in during the run gets a tunnel of what it showed; once it is unplugged
+// again its tunnel ends, and the first output's goes on all the while.
+TEST(WaylandOutputThreads, OutputsThatComeAndGoDuringARunAreFollowed)
+{
+	const Picture first = testDesktop(kWidth, kHeight);
+	const Picture second = testDesktop(kWidth / 2, kHeight / 2, 0x804000);
+	SwayServer sway(first, SwayOutputs::XWindows);
+	const std::string firstName = sway.OutputName(1);
+	TempFolder folder;
+	TempFolder secondFolder;
+	// Enough frames for the whole test at the tick.
+	const std::vector<Picture> firstFrames = headlessFrames(folder.Path(), first, 2000);
+	const std::vector<Picture> secondFrames = headlessFrames(secondFolder.Path(), second, 400);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
+	ASSERT_TRUE(waitForFrameOn(sway, firstName, firstFrames)) << logOf(folder);
+
+	const std::string secondName = sway.PlugOutput(second);
+	EXPECT_TRUE(waitForFrameOn(sway, secondName, secondFrames))
+		<< "the new output shows no tunnel of what it showed; " << logOf(folder);
+	const std::optional<int> before = waitForFrameOn(sway, firstName, firstFrames);
+
+	sway.UnplugOutput(secondName);
+	std::this_thread::sleep_for(300ms);
+	const std::optional<int> after = waitForFrameOn(sway, firstName, firstFrames);
+	ASSERT_TRUE(before && after) << "the first output's tunnel stopped; " << logOf(folder);
+	EXPECT_GT(*after, *before) << "the first output's tunnel started again";
+	ASSERT_TRUE(saverhost->Running()) << "the run ended with the output; " << logOf(folder);
+
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	// One stretch for each output, at its own size, in the order they ended: the unplugged
+	// output's first.
+	const std::string said = textOf(folder / "saverhost.log");
+	std::vector<size_t> lines;
+	for (const char* line : {"Monitor 80x60+160+0: Drew ", "Monitor 160x120+0+0: Drew "}) {
+		lines.push_back(said.find(line));
+		EXPECT_NE(lines.back(), std::string::npos) << said;
+		EXPECT_EQ(said.find(line, lines.back() + 1), std::string::npos) << said;
+	}
+	EXPECT_LT(lines[0], lines[1]) << "the unplugged output's tunnel ended only with the run; "
+								  << said;
+}
+
 TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysSoOnce)
 {
 	struct Case {

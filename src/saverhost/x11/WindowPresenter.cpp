@@ -24,6 +24,8 @@ WindowPresenter::Present(const host::PixelBuffer& frame, int32, bigtime_t)
 PresenterAnswer
 WindowPresenter::Wait(bigtime_t timeout)
 {
+	// A saver writes into a lent bitmap as soon as it is told to go on.
+	fWindow->WaitUntilBitmapRead();
 	if (timeout > 0)
 		fWindow->WaitForEvents(timeout);
 	else
@@ -41,6 +43,14 @@ WindowPresenter::FrameMemoryFor(RunSize size)
 {
 	fRunSize = size;
 	return fWindow->LendImage(size.width, size.height);
+}
+
+std::optional<host::LentBitmapMemory>
+WindowPresenter::BitmapMemoryFor(RunSize size, color_space space, int32 bytesPerRow)
+{
+	if (size != fRunSize)
+		return std::nullopt;
+	return fWindow->LendBitmap(size.width, size.height, space, bytesPerRow);
 }
 
 } // namespace saverhost

@@ -23,6 +23,9 @@ public:
 	PresenterAnswer Wait(bigtime_t timeout) override;
 	void Finish() override {}
 	std::optional<FrameMemory> FrameMemoryFor(RunSize size) override;
+	// Lends the window's images for bitmaps of the run's size only.
+	std::optional<host::LentBitmapMemory> BitmapMemoryFor(
+		RunSize size, color_space space, int32 bytesPerRow) override;
 
 	X11Window& Window() { return *fWindow; }
 

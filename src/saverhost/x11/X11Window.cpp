@@ -12,7 +12,9 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +113,77 @@ trueColorVisual(X11Connection& connection, int& depth)
 	throw Failure("the X display '" + connection.Name() + "' has no true-colour visual");
 }
 
+XPixelLayout
+layoutOf(const XImage& image, const Visual& visual)
+{
+	XPixelLayout layout;
+	layout.bitsPerPixel = image.bits_per_pixel;
+	layout.msbFirst = image.byte_order == MSBFirst;
+	layout.redMask = uint32_t(visual.red_mask);
+	layout.greenMask = uint32_t(visual.green_mask);
+	layout.blueMask = uint32_t(visual.blue_mask);
+	return layout;
+}
+
+// Gives an image made without memory by XShmCreateImage a segment of its own that the server has
+// attached; false, with nothing left over, when that fails.
+bool
+attachSegment(X11Connection& connection, XImage* image, XShmSegmentInfo& info)
+{
+	const size_t bytes = size_t(image->bytes_per_line) * size_t(image->height);
+	info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+	if (info.shmid < 0)
+		return false;
+	void* address = shmat(info.shmid, nullptr, 0);
+	if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
+		shmctl(info.shmid, IPC_RMID, nullptr);
+		return false;
+	}
+	info.shmaddr = image->data = static_cast<char*>(address);
+	info.readOnly = False;
+	connection.TakeError();
+	const bool attached = XShmAttach(connection.Dpy(), &info) && !connection.TakeError();
+	// Marked for removal now, so that it goes away with its last user however we end.
+	shmctl(info.shmid, IPC_RMID, nullptr);
+	if (!attached) {
+		shmdt(address);
+		image->data = nullptr;
+	}
+	return attached;
+}
+
+// Zeroed memory of its own for an image made without any; XDestroyImage frees it.
+bool
+givePlainMemory(XImage* image)
+{
+	image->data
+		= static_cast<char*>(std::calloc(size_t(image->bytes_per_line) * size_t(image->height), 1));
+	return image->data != nullptr;
+}
+
 } // namespace
+
+// An image whose memory a bitmap holds. It may go after the window and the connection, so it
+// never speaks to the server: the window detaches the segment.
+struct X11Window::LentImage {
+	XImage* image = nullptr;
+	XShmSegmentInfo segment = {};
+	bool shared = false;
+
+	LentImage() = default;
+	~LentImage()
+	{
+		if (image == nullptr)
+			return;
+		if (shared) {
+			shmdt(segment.shmaddr);
+			image->data = nullptr;
+		}
+		XDestroyImage(image);
+	}
+	LentImage(const LentImage&) = delete;
+	LentImage& operator=(const LentImage&) = delete;
+};
 
 X11Window::X11Window(X11Connection& connection, Kind kind) :
 	fConnection(connection),
@@ -188,6 +260,12 @@ X11Window::~X11Window()
 		XUngrabPointer(fDisplay, CurrentTime);
 		XUngrabKeyboard(fDisplay, CurrentTime);
 	}
+	// The server lets go of the lent segments; their memory stays with the bitmaps holding it.
+	for (LentRecord& record : fLent)
+		if (record.shared)
+			XShmDetach(fDisplay, &record.segment);
+	if (!fLent.empty())
+		XSync(fDisplay, False);
 	DropImage();
 	if (fFont != nullptr && fFontLoaded)
 		XFreeFont(fDisplay, fFont);
@@ -343,10 +421,15 @@ X11Window::Handle(XEvent& event)
 				fGone = true;
 			break;
 		case Expose:
-			if (event.xexpose.count == 0 && fImageHoldsFrame && Visible()) {
-				PutImage(0, 0, fImage->width, fImage->height);
-				NoteErrors();
-			}
+			if (event.xexpose.count != 0 || !Visible())
+				break;
+			if (std::shared_ptr<LentImage> lent = fShownLent.lock())
+				PutImage(lent->image, lent->shared);
+			else if (fImageHoldsFrame)
+				PutImage(fImage, fShared);
+			else
+				break;
+			NoteErrors();
 			break;
 		case ClientMessage:
 			if (event.xclient.format == 32 && Atom(event.xclient.data.l[0]) == fDeleteWindow
@@ -431,24 +514,7 @@ X11Window::MakeImage(int32 width, int32 height)
 		fImage = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr, &fShmInfo,
 			unsigned(width), unsigned(height));
 		if (fImage != nullptr) {
-			const size_t bytes = size_t(fImage->bytes_per_line) * size_t(height);
-			fShmInfo.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-			void* address = fShmInfo.shmid >= 0 ? shmat(fShmInfo.shmid, nullptr, 0) : nullptr;
-			if (address != nullptr && address != reinterpret_cast<void*>(-1)) {
-				fShmInfo.shmaddr = fImage->data = static_cast<char*>(address);
-				fShmInfo.readOnly = False;
-				fConnection.TakeError();
-				const bool attached = XShmAttach(fDisplay, &fShmInfo) && !fConnection.TakeError();
-				// Marked for removal now, so that it goes away with us however we end.
-				shmctl(fShmInfo.shmid, IPC_RMID, nullptr);
-				if (attached) {
-					fShared = true;
-				} else {
-					shmdt(address);
-				}
-			} else if (fShmInfo.shmid >= 0) {
-				shmctl(fShmInfo.shmid, IPC_RMID, nullptr);
-			}
+			fShared = attachSegment(fConnection, fImage, fShmInfo);
 			if (!fShared) {
 				XDestroyImage(fImage);
 				fImage = nullptr;
@@ -461,21 +527,13 @@ X11Window::MakeImage(int32 width, int32 height)
 			unsigned(width), unsigned(height), 32, 0);
 		if (fImage == nullptr)
 			return false;
-		fImage->data
-			= static_cast<char*>(std::calloc(size_t(fImage->bytes_per_line) * size_t(height), 1));
-		if (fImage->data == nullptr) {
+		if (!givePlainMemory(fImage)) {
 			XDestroyImage(fImage);
 			fImage = nullptr;
 			return false;
 		}
 	}
-	XPixelLayout layout;
-	layout.bitsPerPixel = fImage->bits_per_pixel;
-	layout.msbFirst = fImage->byte_order == MSBFirst;
-	layout.redMask = uint32_t(fVisual->red_mask);
-	layout.greenMask = uint32_t(fVisual->green_mask);
-	layout.blueMask = uint32_t(fVisual->blue_mask);
-	fEncoder = std::make_unique<XPixelEncoder>(layout);
+	fEncoder = std::make_unique<XPixelEncoder>(layoutOf(*fImage, *fVisual));
 	return true;
 }
 
@@ -526,14 +584,87 @@ X11Window::WaitUntilImageFree()
 	NoteErrors();
 }
 
-void
-X11Window::PutImage(int x, int y, int width, int height)
+std::optional<host::LentBitmapMemory>
+X11Window::LendBitmap(int32 width, int32 height, color_space space, int32 bytesPerRow)
 {
-	if (fShared)
-		XShmPutImage(
-			fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width), unsigned(height), False);
+	if (width <= 0 || height <= 0 || fGone)
+		return std::nullopt;
+	DetachGoneBitmaps();
+	auto lent = std::make_shared<LentImage>();
+	const auto makeImage = [&](bool shared) {
+		lent->image = shared ? XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap,
+							   nullptr, &lent->segment, unsigned(width), unsigned(height))
+							 : XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0,
+								 nullptr, unsigned(width), unsigned(height), 32, 0);
+		return lent->image != nullptr && kitsSpaceOf(layoutOf(*lent->image, *fVisual)) == space
+			&& lent->image->bytes_per_line == bytesPerRow
+			&& int64(bytesPerRow) * height <= INT32_MAX;
+	};
+	bool made = false;
+	if (fConnection.HasShm() && !fShmFailed && makeImage(true)) {
+		lent->shared = attachSegment(fConnection, lent->image, lent->segment);
+		if (!lent->shared) {
+			fShmFailed = true;
+			XDestroyImage(lent->image);
+			lent->image = nullptr;
+		}
+		made = lent->shared;
+	}
+	if (!made && !(makeImage(false) && givePlainMemory(lent->image)))
+		return std::nullopt;
+	host::PixelBuffer pixels
+		= host::PixelBuffer::Wrap(lent->image->data, width, height, space, bytesPerRow);
+	if (!pixels.IsValid())
+		return std::nullopt;
+	fLent.push_back({lent, lent->segment, lent->shared});
+	return host::LentBitmapMemory{std::move(pixels), std::move(lent)};
+}
+
+void
+X11Window::DetachGoneBitmaps()
+{
+	for (auto record = fLent.begin(); record != fLent.end();) {
+		if (!record->image.expired()) {
+			++record;
+			continue;
+		}
+		if (record->shared)
+			XShmDetach(fDisplay, &record->segment);
+		record = fLent.erase(record);
+	}
+}
+
+std::shared_ptr<X11Window::LentImage>
+X11Window::LentImageHolding(const host::PixelBuffer& frame)
+{
+	for (LentRecord& record : fLent) {
+		std::shared_ptr<LentImage> lent = record.image.lock();
+		if (lent != nullptr && frame.Bits() == reinterpret_cast<const uint8*>(lent->image->data)
+			&& frame.Width() == lent->image->width && frame.Height() == lent->image->height
+			&& frame.BytesPerRow() == lent->image->bytes_per_line)
+			return lent;
+	}
+	return nullptr;
+}
+
+void
+X11Window::WaitUntilBitmapRead()
+{
+	if (!fLentBusy)
+		return;
+	fLentBusy = false;
+	NoteErrors();
+}
+
+void
+X11Window::PutImage(XImage* image, bool shared)
+{
+	const unsigned width = unsigned(std::min(fWidth, image->width));
+	const unsigned height = unsigned(std::min(fHeight, image->height));
+	if (shared)
+		XShmPutImage(fDisplay, fWindow, fGC, image, 0, 0, 0, 0, width, height, False);
 	else
-		XPutImage(fDisplay, fWindow, fGC, fImage, x, y, x, y, unsigned(width), unsigned(height));
+		XPutImage(fDisplay, fWindow, fGC, image, 0, 0, 0, 0, width, height);
 	if (!fOverlay.empty())
 		DrawOverlay(fOverlay);
 }
@@ -544,8 +675,36 @@ X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& 
 	HandleEvents();
 	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
+	fFrameWidth = frame.Width();
+	fFrameHeight = frame.Height();
+	fOverlay = overlay;
+	DetachGoneBitmaps();
+	if (std::shared_ptr<LentImage> lent = LentImageHolding(frame)) {
+		PutImage(lent->image, lent->shared);
+		fShownLent = lent;
+		fImageHoldsFrame = false;
+		if (lent->shared) {
+			// The saver writes its next frame there without asking: the presenter waits first.
+			XFlush(fDisplay);
+			fLentBusy = true;
+			return !fGone;
+		}
+		NoteErrors();
+		return !fGone;
+	}
+	fShownLent.reset();
+
+	// Only lent memory is of another space; any other such frame is shown as its pixels mean.
+	host::PixelBuffer converted;
+	const host::PixelBuffer* source = &frame;
+	if (frame.ColorSpace() != B_RGB32) {
+		converted = host::PixelBuffer(frame.Width(), frame.Height(), B_RGB32);
+		if (!converted.IsValid() || !converted.CopyFrom(frame))
+			return false;
+		source = &converted;
+	}
 	const bool inImage
-		= fImage != nullptr && frame.Bits() == reinterpret_cast<const uint8*>(fImage->data);
+		= fImage != nullptr && source->Bits() == reinterpret_cast<const uint8*>(fImage->data);
 	// A lent image keeps its size: the view draws into it; the window shows what fits.
 	if (!fImageLent
 		&& (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight)) {
@@ -557,12 +716,9 @@ X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& 
 	if (!inImage) {
 		host::PixelBuffer image = xImageRows(fImage->data, fImage->width, fImage->height,
 			fImage->bits_per_pixel, fImage->bytes_per_line);
-		fEncoder->Encode(frame, image);
+		fEncoder->Encode(*source, image);
 	}
-	fFrameWidth = frame.Width();
-	fFrameHeight = frame.Height();
-	fOverlay = overlay;
-	PutImage(0, 0, std::min(fWidth, fImage->width), std::min(fHeight, fImage->height));
+	PutImage(fImage, fShared);
 	fImageHoldsFrame = true;
 	if (inImage && fShared) {
 		// The view waits for the server before it draws the next frame into the image.

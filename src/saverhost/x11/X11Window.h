@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <BitmapMemory.h>
 #include <SupportDefs.h>
 
 #include <functional>
@@ -71,6 +72,16 @@ public:
 	// the server copies one frame while the next is being computed.
 	void WaitUntilImageFree();
 
+	// Memory for a bitmap of width x height in space with bytesPerRow rows that the window puts as
+	// it is: an image of its own in the window's visual, through shared memory where the
+	// connection has it. Nothing unless the visual's pixels are that space's (kitsSpaceOf) and
+	// its rows bytesPerRow long. The memory lasts as long as keep does; after the window's end
+	// it is plain memory.
+	std::optional<host::LentBitmapMemory> LendBitmap(
+		int32 width, int32 height, color_space space, int32 bytesPerRow);
+	// Returns once the server has read the lent bitmap that Show put last: Show does not wait.
+	void WaitUntilBitmapRead();
+
 	// Whether frames go through shared memory (else through plain image requests).
 	bool UsesShm() const { return fShared; }
 
@@ -85,7 +96,12 @@ private:
 	void HandleInput(XEvent& event);
 	bool MakeImage(int32 width, int32 height);
 	void DropImage();
-	void PutImage(int x, int y, int width, int height);
+	// Puts what of image fits into the window, then the overlay.
+	void PutImage(XImage* image, bool shared);
+	struct LentImage;
+	void DetachGoneBitmaps();
+	std::shared_ptr<LentImage> LentImageHolding(const host::PixelBuffer& frame);
+	void PutLent(const LentImage& lent);
 	void DrawOverlay(const std::vector<std::string>& lines);
 	void NoteErrors();
 
@@ -121,6 +137,16 @@ private:
 	bool fImageHoldsFrame = false;
 	bool fImageLent = false;
 	bool fImageBusy = false; // put through shared memory, not yet known to be read
+	// The images lent to bitmaps, with their segments: the server has attached them until we
+	// detach them, even once the bitmap has let go of the memory.
+	struct LentRecord {
+		std::weak_ptr<LentImage> image;
+		XShmSegmentInfo segment;
+		bool shared;
+	};
+	std::vector<LentRecord> fLent;
+	std::weak_ptr<LentImage> fShownLent; // the image the last frame was put from, if lent
+	bool fLentBusy = false;
 	std::vector<std::string> fOverlay;
 	std::unique_ptr<XPixelEncoder> fEncoder;
 	int32 fFrameWidth = 0;

@@ -69,6 +69,20 @@ toByte(uint32_t level, uint32_t max)
 
 } // namespace
 
+color_space
+kitsSpaceOf(const XPixelLayout& layout)
+{
+	if (isPlainRgb32(layout))
+		return B_RGB32;
+	if (layout.bitsPerPixel != 16 || layout.msbFirst || layout.blueMask != 0x001f)
+		return B_NO_COLOR_SPACE;
+	if (layout.redMask == 0xf800 && layout.greenMask == 0x07e0)
+		return B_RGB16;
+	if (layout.redMask == 0x7c00 && layout.greenMask == 0x03e0)
+		return B_RGB15;
+	return B_NO_COLOR_SPACE;
+}
+
 host::PixelBuffer
 xImageRows(void* data, int32_t width, int32_t height, int bitsPerPixel, int32_t bytesPerLine)
 {

@@ -21,6 +21,11 @@ struct XPixelLayout {
 	int BytesPerPixel() const { return bitsPerPixel / 8; }
 };
 
+// The kits' colour space whose pixels sit in memory exactly as the layout has them: B_RGB32 for
+// B_RGB32's own layout, B_RGB16 and B_RGB15 for 16-bit 565 and 555 pixels least significant byte
+// first (those spaces are little-endian on every machine); B_NO_COLOR_SPACE for any other.
+color_space kitsSpaceOf(const XPixelLayout& layout);
+
 // Turns rows of X pixels into B_RGB32 (0x00RRGGBB): through the channel masks, or for an
 // indexed layout through palette, which holds the B_RGB32 colour of each pixel value.
 class XPixelDecoder {

@@ -16,6 +16,7 @@ struct LayoutCase {
 	uint32_t rgb;               // B_RGB32 colour
 	std::vector<uint8_t> bytes; // the one X pixel that shows it
 	uint32_t decoded;           // what those bytes read back as
+	color_space kits;           // the kits' space that stores pixels alike, if any
 };
 
 const XPixelLayout kRgb888Lsb32{32, false, 0xff0000, 0x00ff00, 0x0000ff};
@@ -30,18 +31,22 @@ const XPixelLayout kRgb101010Lsb{32, false, 0x3ff00000, 0x000ffc00, 0x000003ff};
 // Each row: the bytes are worked out by hand from the masks; a channel narrower than 8 bits
 // loses its low bits and reads back widened to the full 0..255 range.
 const std::array<LayoutCase, 9> kLayoutCases = {{
-	{"rgb888-lsb-32", kRgb888Lsb32, 0x123456, {0x56, 0x34, 0x12, 0x00}, 0x123456},
-	{"rgb888-msb-32", kRgb888Msb32, 0x123456, {0x00, 0x12, 0x34, 0x56}, 0x123456},
-	{"bgr888-lsb-32", kBgr888Lsb32, 0x123456, {0x12, 0x34, 0x56, 0x00}, 0x123456},
-	{"rgb888-lsb-24", kRgb888Lsb24, 0xa0b0c0, {0xc0, 0xb0, 0xa0}, 0xa0b0c0},
+	{"rgb888-lsb-32", kRgb888Lsb32, 0x123456, {0x56, 0x34, 0x12, 0x00}, 0x123456,
+		B_RGB32},
+	{"rgb888-msb-32", kRgb888Msb32, 0x123456, {0x00, 0x12, 0x34, 0x56}, 0x123456,
+		B_NO_COLOR_SPACE},
+	{"bgr888-lsb-32", kBgr888Lsb32, 0x123456, {0x12, 0x34, 0x56, 0x00}, 0x123456,
+		B_NO_COLOR_SPACE},
+	{"rgb888-lsb-24", kRgb888Lsb24, 0xa0b0c0, {0xc0, 0xb0, 0xa0}, 0xa0b0c0, B_NO_COLOR_SPACE},
 	// 0xff 0x80 0x08 -> levels 31, 32, 1 -> 0xfc01; 32/63 and 1/31 widen to 130 and 8
-	{"rgb565-lsb", kRgb565Lsb, 0xff8008, {0x01, 0xfc}, 0xff8208},
-	{"rgb565-msb", kRgb565Msb, 0xff8008, {0xfc, 0x01}, 0xff8208},
-	{"rgb565-white", kRgb565Lsb, 0xffffff, {0xff, 0xff}, 0xffffff},
+	{"rgb565-lsb", kRgb565Lsb, 0xff8008, {0x01, 0xfc}, 0xff8208, B_RGB16},
+	{"rgb565-msb", kRgb565Msb, 0xff8008, {0xfc, 0x01}, 0xff8208, B_NO_COLOR_SPACE},
+	{"rgb565-white", kRgb565Lsb, 0xffffff, {0xff, 0xff}, 0xffffff, B_RGB16},
 	// 0x08 0xf8 0x80 -> levels 1, 31, 16 -> 0x07f0; 16/31 widens to 132
-	{"rgb555-lsb", kRgb555Lsb, 0x08f880, {0xf0, 0x07}, 0x08ff84},
+	{"rgb555-lsb", kRgb555Lsb, 0x08f880, {0xf0, 0x07}, 0x08ff84, B_RGB15},
 	// ten bits: 8-bit value v becomes v << 2 | v >> 6, so 0xff is all ones
-	{"rgb101010-lsb", kRgb101010Lsb, 0xff0080, {0x02, 0x02, 0xf0, 0x3f}, 0xff0080},
+	{"rgb101010-lsb", kRgb101010Lsb, 0xff0080, {0x02, 0x02, 0xf0, 0x3f}, 0xff0080,
+		B_NO_COLOR_SPACE},
 }};
 
 void
@@ -71,6 +76,27 @@ TEST_P(XPixelLayouts, EncodeWritesTheBytesAndDecodeReadsThemBack)
 	uint32_t decoded = 0;
 	decoder.DecodeRow(c.bytes.data(), 1, &decoded);
 	EXPECT_EQ(decoded, c.decoded);
+}
+
+TEST_P(XPixelLayouts, AKitsSpaceIsNamedOnlyWhereItsPixelsAreTheLayoutsBytes)
+{
+	// A bitmap of that space in an X image's memory is shown as the kits mean its pixels.
+	const LayoutCase& c = GetParam();
+	EXPECT_EQ(kitsSpaceOf(c.layout), c.kits);
+	if (c.kits == B_NO_COLOR_SPACE)
+		return;
+	const uint32_t source[1] = {c.rgb | 0xff000000};
+	host::PixelBuffer written(1, 1, c.kits);
+	ASSERT_TRUE(written.CopyFrom(host::PixelBuffer::Wrap(source, 1, 1, B_RGB32, 4)));
+	// The padding byte of a 32-bit pixel carries no meaning.
+	const size_t colourBytes = c.kits == B_RGB32 ? 3 : c.bytes.size();
+	EXPECT_EQ(std::vector<uint8_t>(written.Bits(), written.Bits() + colourBytes),
+		std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + long(colourBytes)));
+
+	host::PixelBuffer read(1, 1, B_RGB32);
+	ASSERT_TRUE(read.CopyFrom(
+		host::PixelBuffer::Wrap(c.bytes.data(), 1, 1, c.kits, int32_t(c.bytes.size()))));
+	EXPECT_EQ(read.Pixel32(0, 0) & 0xffffff, c.decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, XPixelLayouts, testing::ValuesIn(kLayoutCases),

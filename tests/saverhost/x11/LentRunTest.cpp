@@ -171,9 +171,15 @@ TEST(LentRun, EveryScreenBetweenFramesIsOneWholeFrame)
 	Display* display = server.Dpy();
 	const Picture desktop = indexDesktop(kWidth, kHeight);
 	showOnRoot(display, desktop);
-	const Picture first = headlessFrames(folder.Path(), desktop, 1).at(0);
+	const std::vector<Picture> frames = headlessFrames(folder.Path(), desktop, 1);
+	const Picture& first = frames.at(0);
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"run"});
 	ASSERT_NE(waitForTopLevelWindow(display, kWidth, kHeight, 5s), Window(None)) << logOf(folder);
+	bool drawn = false;
+	for (auto deadline = std::chrono::steady_clock::now() + 5s;
+		 !drawn && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms))
+		drawn = offsetsFrom(first, capture(display, server.Root(), kWidth, kHeight)).size() == 1;
+	ASSERT_TRUE(drawn) << "no frame came; " << logOf(folder);
 
 	// Each time the test holds the server, the run's puts wait there while its saver goes on;
 	// they are read once it lets go.
@@ -185,16 +191,14 @@ TEST(LentRun, EveryScreenBetweenFramesIsOneWholeFrame)
 		std::this_thread::sleep_for(25ms);
 		XUngrabServer(display);
 		XSync(display, False);
-		const Picture shot = capture(display, server.Root(), kWidth, kHeight);
-		if (samePixels(shot, desktop))
-			continue; // before the first frame
-		const std::set<uint32_t> offsets = offsetsFrom(first, shot);
+		const std::set<uint32_t> offsets
+			= offsetsFrom(first, capture(display, server.Root(), kWidth, kHeight));
 		ASSERT_EQ(offsets.size(), 1u) << "round " << round << ": a frame mixed with another";
 		wholeFrames++;
 		seen.insert(*offsets.begin());
 	}
-	EXPECT_GE(wholeFrames, 10) << logOf(folder);
-	EXPECT_GT(seen.size(), 1u) << "the frames did not move on";
+	EXPECT_EQ(wholeFrames, 25) << logOf(folder);
+	EXPECT_GT(seen.size(), 10u) << "the frames did not move on";
 	saverhost->Signal(SIGTERM);
-	EXPECT_EQ(exitCodeWithin(*saverhost, 3s), 0) << logOf(folder);
+	EXPECT_EQ(exitCodeWithin(*saverhost, 3s), 128 + SIGTERM) << logOf(folder);
 }

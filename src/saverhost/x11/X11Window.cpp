@@ -592,26 +592,30 @@ X11Window::LendBitmap(int32 width, int32 height, color_space space, int32 bytesP
 	DetachGoneBitmaps();
 	auto lent = std::make_shared<LentImage>();
 	const auto makeImage = [&](bool shared) {
-		lent->image = shared ? XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap,
-							   nullptr, &lent->segment, unsigned(width), unsigned(height))
-							 : XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0,
-								 nullptr, unsigned(width), unsigned(height), 32, 0);
+		if (shared)
+			lent->image = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr,
+				&lent->segment, unsigned(width), unsigned(height));
+		else
+			lent->image = XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0, nullptr,
+				unsigned(width), unsigned(height), 32, 0);
 		return lent->image != nullptr && kitsSpaceOf(layoutOf(*lent->image, *fVisual)) == space
 			&& lent->image->bytes_per_line == bytesPerRow
 			&& int64(bytesPerRow) * height <= INT32_MAX;
 	};
-	bool made = false;
-	if (fConnection.HasShm() && !fShmFailed && makeImage(true)) {
-		lent->shared = attachSegment(fConnection, lent->image, lent->segment);
-		if (!lent->shared) {
-			fShmFailed = true;
-			XDestroyImage(lent->image);
-			lent->image = nullptr;
-		}
-		made = lent->shared;
-	}
-	if (!made && !(makeImage(false) && givePlainMemory(lent->image)))
+	bool shared = fConnection.HasShm() && !fShmFailed;
+	if (!makeImage(shared))
 		return std::nullopt;
+	if (shared && !attachSegment(fConnection, lent->image, lent->segment)) {
+		fShmFailed = true;
+		shared = false;
+		XDestroyImage(lent->image);
+		lent->image = nullptr;
+		if (!makeImage(false))
+			return std::nullopt;
+	}
+	if (!shared && !givePlainMemory(lent->image))
+		return std::nullopt;
+	lent->shared = shared;
 	host::PixelBuffer pixels
 		= host::PixelBuffer::Wrap(lent->image->data, width, height, space, bytesPerRow);
 	if (!pixels.IsValid())

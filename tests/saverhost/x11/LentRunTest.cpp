@@ -55,8 +55,8 @@ valuesIn(const host::PixelBuffer& pixels)
 std::vector<uint32_t>
 valuesShown(Display* display, Drawable drawable, int width, int height)
 {
-	XImage* image = XGetImage(
-		display, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+	XImage* image
+		= XGetImage(display, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
 	if (image == nullptr)
 		throw std::runtime_error("cannot read the pixels");
 	std::vector<uint32_t> values;
@@ -74,8 +74,8 @@ showValuesOnRoot(Display* display, const host::PixelBuffer& pixels)
 	const int screen = DefaultScreen(display);
 	const Window root = RootWindow(display, screen);
 	const unsigned depth = unsigned(DefaultDepth(display, screen));
-	const Pixmap pixmap = XCreatePixmap(
-		display, root, unsigned(pixels.Width()), unsigned(pixels.Height()), depth);
+	const Pixmap pixmap
+		= XCreatePixmap(display, root, unsigned(pixels.Width()), unsigned(pixels.Height()), depth);
 	XImage* image = XCreateImage(display, DefaultVisual(display, screen), depth, ZPixmap, 0,
 		nullptr, unsigned(pixels.Width()), unsigned(pixels.Height()), 32, 0);
 	image->data
@@ -117,8 +117,8 @@ offsetsFrom(const Picture& first, const Picture& shot)
 	std::set<uint32_t> offsets;
 	for (int y = 0; y < shot.Height(); y++)
 		for (int x = 0; x < shot.Width(); x++)
-			offsets.insert(((shot.Pixel32(x, y) & 0xffffff) + count
-							   - (first.Pixel32(x, y) & 0xffffff))
+			offsets.insert(
+				((shot.Pixel32(x, y) & 0xffffff) + count - (first.Pixel32(x, y) & 0xffffff))
 				% count);
 	return offsets;
 }
@@ -157,9 +157,7 @@ TEST_P(SixteenBitRun, TheWindowShowsTheTunnelFrameOfTheDesktopExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SixteenBitRun, testing::Values(16, 15),
-	[](const testing::TestParamInfo<int>& param) {
-		return std::to_string(param.param) + "bit";
-	});
+	[](const testing::TestParamInfo<int>& param) { return std::to_string(param.param) + "bit"; });
 
 TEST(LentRun, EveryScreenBetweenFramesIsOneWholeFrame)
 {

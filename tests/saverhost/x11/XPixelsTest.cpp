@@ -31,12 +31,9 @@ const XPixelLayout kRgb101010Lsb{32, false, 0x3ff00000, 0x000ffc00, 0x000003ff};
 // Each row: the bytes are worked out by hand from the masks; a channel narrower than 8 bits
 // loses its low bits and reads back widened to the full 0..255 range.
 const std::array<LayoutCase, 9> kLayoutCases = {{
-	{"rgb888-lsb-32", kRgb888Lsb32, 0x123456, {0x56, 0x34, 0x12, 0x00}, 0x123456,
-		B_RGB32},
-	{"rgb888-msb-32", kRgb888Msb32, 0x123456, {0x00, 0x12, 0x34, 0x56}, 0x123456,
-		B_NO_COLOR_SPACE},
-	{"bgr888-lsb-32", kBgr888Lsb32, 0x123456, {0x12, 0x34, 0x56, 0x00}, 0x123456,
-		B_NO_COLOR_SPACE},
+	{"rgb888-lsb-32", kRgb888Lsb32, 0x123456, {0x56, 0x34, 0x12, 0x00}, 0x123456, B_RGB32},
+	{"rgb888-msb-32", kRgb888Msb32, 0x123456, {0x00, 0x12, 0x34, 0x56}, 0x123456, B_NO_COLOR_SPACE},
+	{"bgr888-lsb-32", kBgr888Lsb32, 0x123456, {0x12, 0x34, 0x56, 0x00}, 0x123456, B_NO_COLOR_SPACE},
 	{"rgb888-lsb-24", kRgb888Lsb24, 0xa0b0c0, {0xc0, 0xb0, 0xa0}, 0xa0b0c0, B_NO_COLOR_SPACE},
 	// 0xff 0x80 0x08 -> levels 31, 32, 1 -> 0xfc01; 32/63 and 1/31 widen to 130 and 8
 	{"rgb565-lsb", kRgb565Lsb, 0xff8008, {0x01, 0xfc}, 0xff8208, B_RGB16},

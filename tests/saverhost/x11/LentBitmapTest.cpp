@@ -261,3 +261,18 @@ TEST(LentBitmap, TheMemoryOutlivesTheWindowWhichDetachesItFromTheServer)
 	lent.reset();
 	EXPECT_EQ(segmentAttaches(kept), std::vector<int>{});
 }
+
+TEST(LentBitmap, AFrameOfAnotherSpaceInMemoryTheWindowDidNotLendIsShownAsItsPixelsMean)
+{
+	XvfbServer server(kWidth, kHeight);
+	const Window handed = makeTestWindow(server.Dpy(), 0, 0, kWidth, kHeight, true);
+	X11Connection connection(server.Name().c_str());
+	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
+	host::PixelBuffer frame(kWidth, kHeight, B_RGB16);
+	ASSERT_TRUE(frame.CopyFrom(testDesktop(kWidth, kHeight)));
+	Picture meant = saverhost::makePicture(kWidth, kHeight);
+	ASSERT_TRUE(meant.CopyFrom(frame));
+
+	ASSERT_TRUE(window->Show(frame));
+	EXPECT_TRUE(samePixels(capture(server.Dpy(), handed, kWidth, kHeight), meant));
+}

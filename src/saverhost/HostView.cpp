@@ -55,7 +55,7 @@ HostView::DrawInto(FrameMemory memory)
 const host::PixelBuffer&
 HostView::Pixels() const
 {
-	return host::canvasOf(fWindow);
+	return host::shownPixels(fWindow);
 }
 
 } // namespace saverhost

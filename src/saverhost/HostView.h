@@ -27,7 +27,8 @@ public:
 	int32 Width() const { return fWidth; }
 	int32 Height() const { return fHeight; }
 
-	// What the view shows now; read it with the window locked.
+	// What the view shows now, read with the window locked: the canvas, or the bitmap the saver
+	// drew over all of it (in lent memory, of the space it was lent in; else B_RGB32).
 	const host::PixelBuffer& Pixels() const;
 	// Makes memory of the view's size the window's canvas, so that the saver draws straight into
 	// it (an output's image); it must outlive the view. False, changing nothing, for another size.

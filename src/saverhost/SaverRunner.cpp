@@ -3,6 +3,7 @@
 #include <Autolock.h>
 #include <Window.h>
 
+#include <BitmapMemory.h>
 #include <HostScreen.h>
 
 #include <mutex>
@@ -59,6 +60,12 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Prese
 	ProgressBar* progress)
 {
 	RunReport report;
+	// The saver's bitmaps, made at its start or later, may lie in memory the output shows as it
+	// is; the lending ends after StopSaver.
+	host::LendBitmapMemory lending(
+		[&presenter](int32 width, int32 height, color_space space, int32 bytesPerRow) {
+			return presenter.BitmapMemoryFor(RunSize{width, height}, space, bytesPerRow);
+		});
 	StopAtTheEnd stop(saver, view.Window());
 	{
 		BAutolock lock(view.Window());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,88 @@ TEST(SaverRunnerTest, ThePresenterIsAskedBeforeEveryFrame)
 			EXPECT_EQ(report.restartAt->height, 30);
 		}
 	}
+}
+
+// Lends memory of its own for every bitmap asked for and notes what each frame's pixels were.
+class LendingPresenter : public Presenter {
+public:
+	struct Asked {
+		RunSize size;
+		color_space space;
+		int32 bytesPerRow;
+		bool operator==(const Asked&) const = default;
+	};
+
+	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
+	{
+		fFrames.push_back({frame.Bits(), frame.ColorSpace()});
+	}
+	PresenterAnswer Wait(bigtime_t) override { return PresenterAnswer::Go(); }
+	void Finish() override {}
+	std::optional<host::LentBitmapMemory> BitmapMemoryFor(
+		RunSize size, color_space space, int32 bytesPerRow) override
+	{
+		fAsked.push_back({size, space, bytesPerRow});
+		auto memory
+			= std::make_shared<host::PixelBuffer>(size.width, size.height, space, bytesPerRow);
+		fLent.push_back(memory->Bits());
+		return host::LentBitmapMemory{
+			host::PixelBuffer::Wrap(memory->Bits(), size.width, size.height, space, bytesPerRow),
+			memory};
+	}
+
+	std::vector<Asked> fAsked;
+	std::vector<const uint8*> fLent;
+	std::vector<std::pair<const uint8*, color_space>> fFrames;
+};
+
+// Bitmaps made at the start, in a frame and at the stop lie in memory the presenter lends, and a
+// bitmap drawn over the whole view reaches it as the frame itself.
+TEST(SaverRunnerTest, TheSaversBitmapsLieInMemoryThePresenterLendsFromStartToStop)
+{
+	class BitmapSaver : public BScreenSaver {
+	public:
+		BitmapSaver() :
+			BScreenSaver(nullptr, 0)
+		{
+		}
+		status_t StartSaver(BView*, bool) override
+		{
+			fFrame = std::make_unique<BBitmap>(BRect(0, 0, 5, 3), B_RGB16);
+			return B_OK;
+		}
+		void Draw(BView* view, int32) override
+		{
+			if (fScratch == nullptr)
+				fScratch = std::make_unique<BBitmap>(BRect(0, 0, 2, 1), B_RGB32);
+			view->DrawBitmap(fFrame.get());
+			view->Sync();
+		}
+		void StopSaver() override
+		{
+			fAtStop = std::make_unique<BBitmap>(BRect(0, 0, 5, 3), B_RGB32);
+		}
+		std::unique_ptr<BBitmap> fFrame, fScratch, fAtStop;
+	} saver;
+	HostView view(6, 4, "test");
+	FakeClock clock;
+	QuitRequest quit;
+	LendingPresenter presenter;
+	SaverRunner(clock, quit).Run(saver, view, {false, 2, false}, presenter);
+
+	using Asked = LendingPresenter::Asked;
+	EXPECT_EQ(presenter.fAsked,
+		(std::vector<Asked>{{{6, 4}, B_RGB16, 12}, {{3, 2}, B_RGB32, 12}, {{6, 4}, B_RGB32, 24}}));
+	ASSERT_EQ(presenter.fLent.size(), 3u);
+	EXPECT_EQ(saver.fFrame->Bits(), presenter.fLent[0]);
+	EXPECT_EQ(saver.fScratch->Bits(), presenter.fLent[1]);
+	EXPECT_EQ(saver.fAtStop->Bits(), presenter.fLent[2]);
+	using Frame = std::pair<const uint8*, color_space>;
+	EXPECT_EQ(presenter.fFrames,
+		(std::vector<Frame>{{presenter.fLent[0], B_RGB16}, {presenter.fLent[0], B_RGB16}}));
+
+	BBitmap after(BRect(0, 0, 5, 3), B_RGB32);
+	EXPECT_EQ(presenter.fAsked.size(), 3u) << "a bitmap made after the run asked";
 }
 
 } // namespace

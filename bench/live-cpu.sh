@@ -5,7 +5,8 @@
 # size and depth, run in the same minutes: the frame on one thread (BM_Frame, and BM_FrameCold
 # with its memory flushed from the caches first), one copy of a frame within a warm cache
 # (BM_ViewCopy, 32 bits only) and one copy as the server makes it, row by row from and into
-# memory out of the caches (BM_FrameCopyCold).
+# memory out of the caches (BM_FrameCopyCold); then the client's CPU against both frames and the
+# server's against both copies.
 # Usage: bench/live-cpu.sh [BUILD_DIR [SHORT LONG [WIDTHxHEIGHTxDEPTH...]]]
 #   frames of the two runs: 100 and 600; sizes: 1280x800x24 1920x1080x24 3840x2160x24 1280x800x16
 # KIV_TUNNEL_THREADS is passed on: =1 runs every frame on one thread, as the benchmark does.
@@ -64,8 +65,8 @@ ratio() {
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg); KIV_TUNNEL_THREADS=${KIV_TUNNEL_THREADS:-default}"
-printf '%-12s %8s %8s %8s %9s %8s %9s %9s %11s %11s\n' size client server BM_Frame \
-	FrameCold ViewCopy CopyCold client/fr server/cold server/view
+printf '%-12s %8s %8s %8s %9s %8s %8s %9s %11s %11s %11s\n' size client server BM_Frame \
+	FrameCold ViewCopy CopyCold client/fr client/cold server/cold server/view
 for size in "${sizes[@]}"; do
 	depth=${size##*x}
 	area=${size%x*}
@@ -94,8 +95,8 @@ for size in "${sizes[@]}"; do
 	view=
 	[ "$bits" = 32 ] && view=$(benchMs "BM_ViewCopy/$width/$height/real_time")
 	copy=$(benchMs "BM_FrameCopyCold/$bits/$width/$height/real_time")
-	printf '%-12s %8s %8s %8s %9s %8s %9s %9s %11s %11s\n' "$size" "$client" "$xserver" \
+	printf '%-12s %8s %8s %8s %9s %8s %8s %9s %11s %11s %11s\n' "$size" "$client" "$xserver" \
 		"$frame" "$cold" "${view:--}" "$copy" "$(ratio "$client" "$frame")" \
-		"$(ratio "$xserver" "$copy")" "$(ratio "$xserver" "$view")"
+		"$(ratio "$client" "$cold")" "$(ratio "$xserver" "$copy")" "$(ratio "$xserver" "$view")"
 done
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -20,22 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr long kAdoptedEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
-
-std::string
-hexId(Window window)
-{
-	char text[24];
-	std::snprintf(text, sizeof text, "0x%lx", window);
-	return text;
-}
-
-std::string
-logOf(const TempFolder& folder)
-{
-	return "saverhost said: " + textOf(folder / "saverhost.log");
-}
-
 // The pixel values of pixels, a buffer of the display's own 16-bit space.
 std::vector<uint32_t>
 valuesIn(const host::PixelBuffer& pixels)

@@ -4,6 +4,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <thread>
@@ -157,4 +158,18 @@ exitCodeWithin(ChildProcess& program, std::chrono::milliseconds timeout)
 	if (!status)
 		return std::nullopt;
 	return exitCodeOf(*status);
+}
+
+std::string
+hexId(Window window)
+{
+	char text[24];
+	std::snprintf(text, sizeof text, "0x%lx", window);
+	return text;
+}
+
+std::string
+logOf(const TempFolder& folder)
+{
+	return "saverhost said: " + textOf(folder / "saverhost.log");
 }

@@ -1,6 +1,7 @@
 #ifndef SAVERHOST_TESTS_X11_LIVE_FIXTURES_H
 #define SAVERHOST_TESTS_X11_LIVE_FIXTURES_H
 
+#include "../TempFolder.h"
 #include "ChildProcess.h"
 #include "DesktopPart.h"
 #include "XvfbServer.h"
@@ -13,6 +14,15 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// What XScreenSaver selects on a window it hands a program; the program adds its own.
+inline constexpr long kAdoptedEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
+
+// A window's id as --window-id takes it.
+std::string hexId(Window window);
+
+// What the program printed into folder/saverhost.log, for a failing check's message.
+std::string logOf(const TempFolder& folder);
 
 // The host program on the test's virtual display, with its settings in folder/config and
 // what it prints in folder/saverhost.log.

@@ -25,16 +25,6 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 // The saver's tick in a full run.
 constexpr auto kTick = 10ms;
-constexpr long kAdoptedEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
-
-std::string
-hexId(Window window)
-{
-	char text[24];
-	std::snprintf(text, sizeof text, "0x%lx", window);
-	return text;
-}
-
 void
 setScreenshot(Display* display, Window window, Pixmap pixmap)
 {
@@ -42,12 +32,6 @@ setScreenshot(Display* display, Window window, Pixmap pixmap)
 	XChangeProperty(display, window, XInternAtom(display, "_SCREENSAVER_SCREENSHOT", False),
 		XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
 	XSync(display, False);
-}
-
-std::string
-logOf(const TempFolder& folder)
-{
-	return "saverhost said: " + textOf(folder / "saverhost.log");
 }
 
 } // namespace

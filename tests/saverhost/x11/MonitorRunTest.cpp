@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kFrames = 300;
 
-std::string
-logOf(const TempFolder& folder)
-{
-	return "saverhost said: " + textOf(folder / "saverhost.log");
-}
-
 // The frames a headless run draws on the part of the desktop that an output of width x height
 // shows, in a folder of their own.
 std::vector<Picture>

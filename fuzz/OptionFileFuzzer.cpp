@@ -1,8 +1,8 @@
 // The reader of add-on option files on any bytes: each input is a file that is either refused
 // with a Failure naming it and a line, or read into options that each have a spelling and an
 // entry, found again by their spelling, no spelling twice.
-#include "Failure.h"
-#include "OptionFile.h"
+#include "support/Failure.h"
+#include "addon/OptionFile.h"
 
 #include <cstdio>
 #include <cstdlib>

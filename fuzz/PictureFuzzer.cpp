@@ -1,7 +1,7 @@
 // The picture loader of --screen on any bytes: a picture of 1 to 16384 pixels a side in
 // B_RGB32, every pixel of it readable, or a Failure that says why. Nothing else may escape.
-#include "Failure.h"
-#include "PictureFiles.h"
+#include "support/Failure.h"
+#include "pictures/PictureFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
 		fault("cannot write the input file");
 
-	saverhost::Picture picture;
+	host::PixelBuffer picture;
 	try {
 		picture = saverhost::readPicture(path);
 	} catch (const saverhost::Failure& failure) {

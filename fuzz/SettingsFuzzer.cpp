@@ -2,8 +2,8 @@
 // once as the whole settings file and once with its payload framed afresh, so that mutations
 // that break the checksum still reach the message reader. Either way the result is a message
 // that flattens back to exactly the stored bytes, or an empty state with a warning.
-#include "SettingsFile.h"
-#include "SettingsStore.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 #include <Message.h>
 

@@ -4,11 +4,11 @@
 // output's name.
 #include "HardeningSupport.h"
 
-#include "CommandLine.h"
-#include "Commands.h"
-#include "Failure.h"
-#include "PictureFiles.h"
-#include "SettingsStore.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "support/Failure.h"
+#include "pictures/PictureFiles.h"
+#include "settings/SettingsStore.h"
 
 #include <Message.h>
 

@@ -2,18 +2,18 @@
 // that are no add-ons. Each ends in one clear error, and no file under a final name is a part.
 #include "HardeningSupport.h"
 
-#include "AddOnImage.h"
-#include "Failure.h"
-#include "HostView.h"
-#include "MainScreen.h"
-#include "Picture.h"
-#include "PictureFiles.h"
-#include "FilePresenter.h"
-#include "PngFolderSink.h"
-#include "QuitRequest.h"
-#include "SaverRunner.h"
-#include "TickPacer.h"
-#include "WebPAnimationSink.h"
+#include "addon/AddOnImage.h"
+#include "support/Failure.h"
+#include "run/HostView.h"
+#include "run/MainScreen.h"
+#include "pictures/Rgb32.h"
+#include "pictures/PictureFiles.h"
+#include "files/FilePresenter.h"
+#include "files/PngFolderSink.h"
+#include "run/QuitRequest.h"
+#include "run/SaverRunner.h"
+#include "run/TickPacer.h"
+#include "files/WebPAnimationSink.h"
 
 #include <Message.h>
 
@@ -129,7 +129,7 @@ TEST_P(OutputFolderFills, TheRunStopsWithOneLineAndNoPartialFile)
 	for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
 		files++;
 		if (frames) {
-			const saverhost::Picture picture = saverhost::readPicture(entry.path());
+			const host::PixelBuffer picture = saverhost::readPicture(entry.path());
 			EXPECT_EQ(picture.Width(), 96) << entry.path();
 		} else {
 			EXPECT_TRUE(isWholeWebP(entry.path())) << entry.path() << " is a part of a file";

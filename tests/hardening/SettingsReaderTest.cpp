@@ -2,8 +2,8 @@
 // stored message or an empty state with a warning, and none takes long.
 #include "HardeningSupport.h"
 
-#include "SettingsFile.h"
-#include "SettingsStore.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 #include <Message.h>
 

@@ -2,8 +2,8 @@
 // the file under the settings' name is then the old one or the new one, whole, never a part.
 #include "HardeningSupport.h"
 
-#include "SettingsFile.h"
-#include "SettingsStore.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 #include <Message.h>
 

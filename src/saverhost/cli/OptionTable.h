@@ -1,0 +1,96 @@
+#ifndef SAVERHOST_OPTION_TABLE_H
+#define SAVERHOST_OPTION_TABLE_H
+
+// The host's commands and options, declared once as data: the parser, the help, the add-on's
+// option spellings and the wording of mistakes are all read from these tables.
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace saverhost {
+
+struct CommandRow {
+	Command command;
+	const char* name;
+	const char* description;
+	PixelSize defaultSize;
+};
+
+inline constexpr std::array<CommandRow, 4> kCommands = {{
+	{Command::Run, "run",
+		"Run the saver full screen: on the X display or the Wayland compositor until a key, a "
+		"click or a move ends it, or, with --out or --frames-dir or without a display, draw its "
+		"frames into an animation or PNG files, or only measure them.",
+		{800, 600}},
+	{Command::Preview, "preview",
+		"Run the saver as the small preview of a preferences window and write it as a PNG.",
+		{120, 90}},
+	{Command::Config, "config",
+		"Build the saver's settings panel, render it as a PNG, and move its controls as a "
+		"person would, storing the settings.",
+		{300, 200}},
+	{Command::Settings, "settings", "Print the settings stored for the add-on.", {0, 0}},
+}};
+
+// The bit of a command in an option's set of commands.
+constexpr unsigned
+commandBit(Command command)
+{
+	return 1u << unsigned(command);
+}
+
+// Which commands an option belongs to; kGlobal options are the program's own.
+enum : unsigned {
+	kRun = commandBit(Command::Run),
+	kPreview = commandBit(Command::Preview),
+	kConfig = commandBit(Command::Config),
+	kSettings = commandBit(Command::Settings),
+	kGlobal = 1u << 8
+};
+
+using Field = std::variant<bool Options::*, int32_t Options::*, std::filesystem::path Options::*,
+	std::string Options::*, PixelSize Options::*, std::vector<Setting> Options::*>;
+
+struct OptionRow {
+	const char* flag;
+	const char* valueName; // unused for a switch
+	Field field;
+	unsigned commands;
+	const char* help;
+	CLI::Validator check;
+};
+
+// Every option of the host, once; an option two commands word differently has a row for each.
+extern const std::array<OptionRow, 19> kOptions;
+
+// XScreenSaver starts its programs with these options in single-dash or double-dash form
+// and without a command: such a line runs the saver.
+inline constexpr std::array<const char*, 4> kXScreenSaverOptions
+	= {"root", "window", "window-id", "fps"};
+
+bool parseSize(const std::string& text, PixelSize* size);
+// NAME=VALUE, split at the first '='; the value may be empty, the name not.
+std::optional<Setting> parseSetting(const std::string& text);
+// An option word's name without its dashes, and a value given with '=' if any.
+bool splitOption(const std::string& word, std::string* name, std::optional<std::string>* attached);
+// A row's flags as written: "-q,--quiet" gives -q and --quiet.
+std::vector<std::string> flagsOf(const OptionRow& row);
+// The commands that take an option of this name (kGlobal for the program's own), and whether it
+// takes a value; 0 for no option of the host.
+unsigned commandsTaking(const std::string& name, bool* takesValue);
+// Whether the host itself takes an option of this name, and whether it takes a value.
+bool isHostOption(const std::string& name, bool* takesValue);
+// The long names of the options the commands take, without their dashes.
+std::vector<std::string> optionNamesFor(unsigned commands);
+
+} // namespace saverhost
+
+#endif

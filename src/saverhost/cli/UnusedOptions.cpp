@@ -1,0 +1,64 @@
+#include "cli/UnusedOptions.h"
+
+namespace saverhost {
+
+namespace {
+
+std::string
+forRun(const Options& options, bool onDisplay)
+{
+	if (onDisplay) {
+		if (!options.screen.empty())
+			return "--screen is the picture a run written to files copies; on a display the "
+				   "saver copies the real screen";
+		if (options.sizeGiven)
+			return "--size is the view of a run written to files; on a display the run takes "
+				   "the size of its window";
+		if (options.realtime)
+			return "--realtime paces a run written to files; on a display a run always goes "
+				   "at the saver's tick";
+		return "";
+	}
+	if (!options.screen.empty() && options.sizeGiven)
+		return "--size cannot go with --screen: the run's view takes the size of the picture";
+	if (options.fps)
+		return !options.out.empty() || !options.framesDir.empty()
+			? "--fps draws over the frames on a display, not in files"
+			: "--fps draws over the frames on a display, and neither DISPLAY nor WAYLAND_DISPLAY "
+			  "is set";
+	return "";
+}
+
+} // namespace
+
+std::string
+optionWithoutEffect(const Options& options, bool onDisplay)
+{
+	switch (options.command) {
+		case Command::Run:
+			return forRun(options, onDisplay);
+		case Command::Preview:
+			if (onDisplay && !options.screen.empty())
+				return "--screen is the picture a preview written to a file copies; on a "
+					   "display the saver copies the real screen";
+			if (!onDisplay && options.out.empty())
+				return "preview has nowhere to go: neither DISPLAY nor WAYLAND_DISPLAY is set to "
+					   "show it, and no --out FILE.png is given to write it";
+			return "";
+		case Command::Config:
+			if (onDisplay || !options.out.empty())
+				return "";
+			if (options.settings.empty())
+				return "config has nowhere to go: neither DISPLAY nor WAYLAND_DISPLAY is set to "
+					   "show the panel, and neither --out FILE.png nor --set NAME=VALUE is given";
+			if (!options.tab.empty() || options.sizeGiven)
+				return "--tab and --size choose what the panel's picture shows; give --out "
+					   "FILE.png to write it";
+			return "";
+		case Command::Settings:
+			return "";
+	}
+	return "";
+}
+
+} // namespace saverhost

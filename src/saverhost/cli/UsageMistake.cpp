@@ -1,0 +1,113 @@
+#include "cli/UsageMistake.h"
+
+#include "cli/OptionTable.h"
+#include "cli/Suggestion.h"
+
+#include <optional>
+
+namespace saverhost {
+
+namespace {
+
+std::string
+commandList(unsigned commands)
+{
+	std::vector<std::string> names;
+	for (const CommandRow& command : kCommands)
+		if (commands & commandBit(command.command))
+			names.push_back(command.name);
+	std::string list;
+	for (size_t i = 0; i < names.size(); i++)
+		list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+	return list;
+}
+
+// The option a message of the option library is about: the word before its first colon.
+std::string
+optionOf(const std::string& message)
+{
+	const size_t colon = message.find(':');
+	return colon == std::string::npos || message.rfind("-", 0) != 0 ? "an option"
+																	: message.substr(0, colon);
+}
+
+} // namespace
+
+std::string
+explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args)
+{
+	std::vector<std::string> commandNames;
+	for (const CommandRow& known : kCommands)
+		commandNames.push_back(known.name);
+	const CommandRow* command = nullptr;
+	bool optionsEnded = false;
+	for (size_t i = 1; i < args.size(); i++) {
+		const std::string& word = args[i];
+		if (word == "--" && !optionsEnded) {
+			optionsEnded = true;
+			continue;
+		}
+		std::string name;
+		std::optional<std::string> attached;
+		if (!optionsEnded && splitOption(word, &name, &attached)) {
+			if (name == "help" || name == "h" || name == "version")
+				continue;
+			bool takesValue = false;
+			const unsigned takenBy = commandsTaking(name, &takesValue);
+			const unsigned here
+				= kGlobal | (command != nullptr ? commandBit(command->command) : 0u);
+			if (takenBy & here) {
+				if (takesValue && !attached && i + 1 == args.size())
+					return word + " needs a value";
+				if (takesValue && !attached)
+					i++;
+				continue;
+			}
+			const std::string typed = word.substr(0, word.find('='));
+			const std::string where = command != nullptr ? command->name : "saverhost";
+			if (takenBy != 0)
+				return typed + " is an option of " + commandList(takenBy) + ", not of " + where
+					+ (command == nullptr ? "; give the command first" : "");
+			const std::optional<std::string> meant = closestName(name, optionNamesFor(here));
+			return typed + " is not an option of " + where
+				+ (meant ? "; did you mean --" + *meant + "?"
+						 : "; 'saverhost " + (command != nullptr ? where + " " : "")
+							+ "--help' lists them");
+		}
+		// After -- every word is plain text, a command's name too.
+		if (command == nullptr && optionsEnded)
+			return "a command is needed before --: run, preview, config or settings";
+		if (command == nullptr) {
+			for (const CommandRow& known : kCommands)
+				if (word == known.name)
+					command = &known;
+			if (command != nullptr)
+				continue;
+			const std::optional<std::string> meant = closestName(word, commandNames);
+			return "'" + word + "' is not a command; the commands are run, preview, config and "
+				+ "settings" + (meant ? "; did you mean " + *meant + "?" : "");
+		}
+		return command->name + std::string(" takes options only, not the word '") + word + "'";
+	}
+	if (command == nullptr)
+		return "a command is needed: run, preview, config or settings";
+
+	const std::string message = error.what();
+	if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)
+		return message; // our own checks' words, after the option's name
+	// "Could not convert: --quiet = abc": a value given to a switch.
+	const std::string convert = "Could not convert: ";
+	const size_t equals = message.find(" = ");
+	if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr
+		&& message.rfind(convert, 0) == 0 && equals != std::string::npos)
+		return message.substr(convert.size(), equals - convert.size())
+			+ " is a switch: give it alone, or =true or =false, not '" + message.substr(equals + 3)
+			+ "'";
+	if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+		return optionOf(message)
+			+ (message.find("At Most") != std::string::npos ? " is given more than once"
+															: " needs a value");
+	return "the command line cannot be read (" + message + ")";
+}
+
+} // namespace saverhost

@@ -1,0 +1,47 @@
+#include "run/MainScreen.h"
+
+#include "support/Failure.h"
+
+#include <HostScreen.h>
+#include <PixelConvert.h>
+
+#include <memory>
+
+namespace saverhost {
+
+color_space
+colorSpaceForDepth(int32_t depth)
+{
+	switch (depth) {
+		case 8:
+			return B_CMAP8;
+		case 15:
+			return B_RGB15;
+		case 16:
+			return B_RGB16;
+		default:
+			return B_RGB32;
+	}
+}
+
+std::shared_ptr<host::ScreenDevice>
+screenOf(const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor)
+{
+	auto screen
+		= std::make_shared<host::FramebufferScreen>(picture.Width(), picture.Height(), space);
+	if (screen->InitCheck() != B_OK)
+		throw Failure("cannot make a screen of " + std::to_string(picture.Width()) + "x"
+			+ std::to_string(picture.Height()) + " pixels: out of memory");
+	screen->Pixels().CopyFrom(picture);
+	if (cursor)
+		screen->SetCursor(*cursor);
+	return screen;
+}
+
+void
+showOnMainScreen(const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor)
+{
+	host::setMainScreen(screenOf(picture, space, cursor));
+}
+
+} // namespace saverhost

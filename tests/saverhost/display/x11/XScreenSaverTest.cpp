@@ -1,0 +1,250 @@
+// The real XScreenSaver daemon (Debian's package) on a virtual display, with the host program
+// as its only program: it blanks, the program shows the desktop through the tunnel, and it
+// goes when the daemon unblanks.
+#include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) break it
+
+#include "TempFolder.h"
+#include "LiveFixtures.h"
+#include "ScreenPictures.h"
+#include "XvfbServer.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+using host::PixelBuffer;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+// The daemon will not run programs as root; from root the test runs it as nobody.
+struct Account {
+	uid_t user;
+	gid_t group;
+	bool switchTo;
+};
+
+Account
+daemonAccount()
+{
+	if (getuid() != 0)
+		return {getuid(), getgid(), false};
+	const passwd* nobody = getpwnam("nobody");
+	if (nobody == nullptr)
+		throw std::runtime_error("running as root, and there is no user nobody to run the daemon");
+	return {nobody->pw_uid, nobody->pw_gid, true};
+}
+
+std::string
+fileText(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The processes of the program that run on this display.
+std::vector<pid_t>
+programsOnDisplay(const std::filesystem::path& program, const std::string& display)
+{
+	std::vector<pid_t> found;
+	const std::filesystem::path wanted = std::filesystem::canonical(program);
+	DIR* proc = opendir("/proc");
+	if (proc == nullptr)
+		return found;
+	while (const dirent* entry = readdir(proc)) {
+		const pid_t pid = pid_t(std::atoi(entry->d_name));
+		if (pid <= 0)
+			continue;
+		const std::filesystem::path dir = std::filesystem::path("/proc") / entry->d_name;
+		std::error_code error;
+		if (std::filesystem::read_symlink(dir / "exe", error) != wanted || error)
+			continue;
+		// The daemon names the screen too: ":1.0" for the display ":1".
+		const std::string environment = '\0' + fileText(dir / "environ");
+		const std::string variable = std::string(1, '\0') + "DISPLAY=" + display;
+		for (const char end : {'\0', '.'})
+			if (environment.find(variable + end) != std::string::npos) {
+				found.push_back(pid);
+				break;
+			}
+	}
+	closedir(proc);
+	return found;
+}
+
+bool
+gone(pid_t pid, std::chrono::milliseconds timeout)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	while (std::chrono::steady_clock::now() < deadline) {
+		// A process that ended but is not yet reaped by the daemon counts as gone.
+		const std::string status = fileText("/proc/" + std::to_string(pid) + "/stat");
+		if (status.empty() || status.find(") Z ") != std::string::npos)
+			return true;
+		std::this_thread::sleep_for(20ms);
+	}
+	return false;
+}
+
+class Daemon {
+public:
+	Daemon(const XvfbServer& server, const TempFolder& folder, const Account& account) :
+		fAccount(account)
+	{
+		fOptions.environment
+			= {server.Environment(), "HOME=" + (folder / "home").string(), "PATH=/usr/bin:/bin"};
+		fOptions.unset = {"XDG_CONFIG_HOME", "XSCREENSAVER_WINDOW", "XAUTHORITY"};
+		if (account.switchTo) {
+			fOptions.user = account.user;
+			fOptions.group = account.group;
+		}
+		ChildProcess::Options daemonOptions = fOptions;
+		daemonOptions.output = folder / "daemon.log";
+		fLog = daemonOptions.output;
+		fDaemon = std::make_unique<ChildProcess>(
+			std::vector<std::string>{"xscreensaver", "-no-splash", "-verbose"}, daemonOptions);
+	}
+
+	~Daemon()
+	{
+		if (fDaemon->Running())
+			Command("-exit", 3s);
+		fDaemon.reset();
+	}
+
+	// xscreensaver-command with one option; its exit code, or -1 when it did not end in time.
+	int Command(const std::string& option, std::chrono::milliseconds timeout)
+	{
+		ChildProcess command({"xscreensaver-command", option}, fOptions);
+		const std::optional<int> code = exitCodeWithin(command, timeout);
+		return code ? *code : -1;
+	}
+
+	bool WaitUntilReady(std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (std::chrono::steady_clock::now() < deadline) {
+			if (!fDaemon->Running())
+				return false;
+			if (Command("-version", 2s) == 0)
+				return true;
+			std::this_thread::sleep_for(100ms);
+		}
+		return false;
+	}
+
+	std::optional<int> ExitCode() { return exitCodeWithin(*fDaemon, 0ms); }
+	std::string Log() const { return "the daemon said: " + textOf(fLog); }
+
+private:
+	Account fAccount;
+	ChildProcess::Options fOptions;
+	std::filesystem::path fLog;
+	std::unique_ptr<ChildProcess> fDaemon;
+};
+
+} // namespace
+
+// A part of the screen that the daemon gives a window, and so a program, of its own.
+struct Monitor {
+	int x;
+	int y;
+	int width;
+	int height;
+};
+
+// The daemon blanks the server's screen with the host program as its only program: each monitor
+// shows the program's tunnel of its own part of the desktop as it was, one program per monitor;
+// unblanking ends them all and the desktop is back.
+void
+blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
+{
+	TempFolder folder;
+	Display* display = server.Dpy();
+	const host::PixelBuffer desktop = testDesktop(server.Width(), server.Height());
+	std::vector<host::PixelBuffer> parts;
+	std::vector<std::vector<host::PixelBuffer>> frames;
+	for (size_t i = 0; i < monitors.size(); i++) {
+		const Monitor& monitor = monitors[i];
+		host::PixelBuffer part = saverhost::makePicture(monitor.width, monitor.height);
+		for (int y = 0; y < monitor.height; y++)
+			for (int x = 0; x < monitor.width; x++)
+				part.Row32(y)[x] = desktop.Pixel32(monitor.x + x, monitor.y + y);
+		const std::filesystem::path place = folder / ("monitor-" + std::to_string(i));
+		std::filesystem::create_directories(place);
+		frames.push_back(headlessFrames(place, part, 800));
+		parts.push_back(std::move(part));
+	}
+	showOnRoot(display, desktop);
+
+	const Account account = daemonAccount();
+	const std::filesystem::path home = folder / "home";
+	std::filesystem::create_directory(home);
+	// No fading in or out, no lock, no splash: the daemon goes straight to the program, given
+	// by the line the README shows.
+	std::ofstream(home / ".xscreensaver")
+		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
+		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n"
+		<< "programs: \\\n  \"Kiv Tunnel\"  " << saverhostProgram().string() << " --root \\n\\\n\n";
+	if (account.switchTo) {
+		ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+		ASSERT_EQ(chown(home.c_str(), account.user, account.group), 0);
+		ASSERT_EQ(chown((home / ".xscreensaver").c_str(), account.user, account.group), 0);
+	}
+
+	Daemon daemon(server, folder, account);
+	if (!daemon.WaitUntilReady(10s)) {
+		const std::optional<int> code = daemon.ExitCode();
+		FAIL() << (code && *code == 127 ? "xscreensaver is not installed: run scripts/deps.sh x11"
+										: "the daemon did not start; " + daemon.Log());
+	}
+	ASSERT_EQ(daemon.Command("-activate", 5s), 0) << daemon.Log();
+
+	// The daemon has covered the screen by now; what shows is the program's tunnel on the
+	// screenshot it left, which is the desktop as it was.
+	for (size_t i = 0; i < monitors.size(); i++) {
+		const std::optional<int> index = waitForFrame(
+			display, server.Root(), frames[i], 8s, nullptr, monitors[i].x, monitors[i].y);
+		ASSERT_TRUE(index) << "monitor " << i << " shows no frame of the headless run of its part; "
+						   << daemon.Log();
+	}
+	const std::vector<pid_t> programs = programsOnDisplay(saverhostProgram(), server.Name());
+	ASSERT_EQ(programs.size(), monitors.size()) << daemon.Log();
+
+	// Unblanking stops the programs with SIGTERM; they end and the desktop is back.
+	ASSERT_EQ(daemon.Command("-deactivate", 5s), 0) << daemon.Log();
+	for (pid_t program : programs)
+		EXPECT_TRUE(gone(program, 5s)) << "a program outlived the blanking; " << daemon.Log();
+	// On the monitors, that is: what lies outside every head is the servers' business.
+	for (size_t i = 0; i < monitors.size(); i++)
+		EXPECT_TRUE(waitForFrame(
+			display, server.Root(), parts[i], 5s, nullptr, monitors[i].x, monitors[i].y))
+			<< "the desktop did not come back on monitor " << i;
+	EXPECT_NE(textOf(folder / "daemon.log").find("Drew "), std::string::npos)
+		<< "the program did not end on its own path; " << daemon.Log();
+
+	for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
+		kill(left, SIGKILL);
+}
+
+TEST(XScreenSaverDaemon, RunsTheHostProgramAsItsOnlyProgramOnTheDesktopsPicture)
+{
+	XvfbServer server(kWidth, kHeight);
+	blankAndUnblank(server, {{0, 0, kWidth, kHeight}});
+}
+
+// Two heads side by side: the daemon runs a program in a window of its own on each, as it does
+// for every program, and each of ours shows its monitor's part.
+TEST(XScreenSaverDaemon, RunsOneProgramOnEachMonitor)
+{
+	const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"200x150", "160x120"});
+	blankAndUnblank(*server, {{0, 0, 200, 150}, {200, 0, 160, 120}});
+}

@@ -1,6 +1,6 @@
 #include "display/wayland/KeyText.h"
 
-#include <InterfaceDefs.h>
+#include "display/FunctionKeys.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -10,48 +10,6 @@ namespace {
 
 // X keeps evdev codes 8 higher, and so does a key map.
 constexpr uint32_t kEvdevOffset = 8;
-
-std::string
-functionKeyBytes(xkb_keysym_t symbol)
-{
-	switch (symbol) {
-		case XKB_KEY_Left:
-		case XKB_KEY_KP_Left:
-			return std::string(1, char(B_LEFT_ARROW));
-		case XKB_KEY_Right:
-		case XKB_KEY_KP_Right:
-			return std::string(1, char(B_RIGHT_ARROW));
-		case XKB_KEY_Up:
-		case XKB_KEY_KP_Up:
-			return std::string(1, char(B_UP_ARROW));
-		case XKB_KEY_Down:
-		case XKB_KEY_KP_Down:
-			return std::string(1, char(B_DOWN_ARROW));
-		case XKB_KEY_Home:
-		case XKB_KEY_KP_Home:
-			return std::string(1, char(B_HOME));
-		case XKB_KEY_End:
-		case XKB_KEY_KP_End:
-			return std::string(1, char(B_END));
-		case XKB_KEY_Page_Up:
-		case XKB_KEY_KP_Page_Up:
-			return std::string(1, char(B_PAGE_UP));
-		case XKB_KEY_Page_Down:
-		case XKB_KEY_KP_Page_Down:
-			return std::string(1, char(B_PAGE_DOWN));
-		case XKB_KEY_Return:
-		case XKB_KEY_KP_Enter:
-			return std::string(1, char(B_ENTER));
-		case XKB_KEY_Escape:
-			return std::string(1, char(B_ESCAPE));
-		case XKB_KEY_Tab:
-			return std::string(1, char(B_TAB));
-		case XKB_KEY_BackSpace:
-			return std::string(1, char(B_BACKSPACE));
-		default:
-			return {};
-	}
-}
 
 } // namespace
 
@@ -106,7 +64,7 @@ KeyText::BytesOf(uint32_t key) const
 	if (fState == nullptr)
 		return {};
 	const xkb_keycode_t code = key + kEvdevOffset;
-	std::string bytes = functionKeyBytes(xkb_state_key_get_one_sym(fState, code));
+	std::string bytes = FunctionKeyBytes(xkb_state_key_get_one_sym(fState, code));
 	if (!bytes.empty())
 		return bytes;
 	char text[64];

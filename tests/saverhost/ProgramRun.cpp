@@ -6,6 +6,8 @@
 #include <iterator>
 #include <linux/capability.h>
 #include <pty.h>
+#include <pwd.h>
+#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +37,12 @@ execProgram(const ProgramSetup& setup, const std::vector<std::string>& arguments
 		for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
 			if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
 				_exit(124);
+	if (!setup.account.empty() && geteuid() == 0) {
+		const passwd* account = getpwnam(setup.account.c_str());
+		if (account == nullptr || setgroups(0, nullptr) != 0 || setgid(account->pw_gid) != 0
+			|| setuid(account->pw_uid) != 0)
+			_exit(123);
+	}
 	const std::string program
 		= (setup.program.empty() ? saverhostProgram() : setup.program).string();
 	std::vector<char*> argv;

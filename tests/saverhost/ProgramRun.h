@@ -28,6 +28,8 @@ struct ProgramSetup {
 	std::filesystem::path program = {};
 	// NAME=VALUE set for the program; DISPLAY among them makes it believe a display is there.
 	std::vector<std::string> environment = {};
+	// The account to run as, when the test runs as root (such as kiv-test); empty: the test's own.
+	std::string account = {};
 };
 
 std::filesystem::path saverhostProgram();

@@ -68,6 +68,9 @@ public:
 	{
 		try {
 			fStore.emplace(SettingsStore::DefaultFolder(), fImage.Name());
+			// Refused before anything is drawn, not after.
+			if (use == SettingsUse::Changes)
+				fStore->CheckSave();
 			fState = fStore->Load();
 			if (!fStore->Warning().empty())
 				warn(fStore->Warning());

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace saverhost {
@@ -50,6 +52,108 @@ readSettingsFile(const std::filesystem::path& path, std::vector<char>& bytes)
 }
 
 std::string
+ownerName(uid_t user)
+{
+	const passwd* entry = getpwuid(user);
+	return entry != nullptr ? "user " + std::string(entry->pw_name)
+							: "user " + std::to_string(user);
+}
+
+// Root's and the running user's own: no one else can have planted them.
+bool
+trusted(uid_t owner)
+{
+	return owner == ::geteuid() || owner == 0;
+}
+
+[[noreturn]] void
+refuse(const std::filesystem::path& path, const std::string& why)
+{
+	throw Failure(path.string() + ": " + why);
+}
+
+// A folder's owner, or nothing when it is not there.
+std::optional<uid_t>
+ownerOf(const std::filesystem::path& path)
+{
+	struct stat facts {};
+	if (::stat(path.c_str(), &facts) == 0)
+		return facts.st_uid;
+	if (errno != ENOENT && errno != ENOTDIR)
+		refuse(path, "cannot look at it: " + systemError(errno));
+	return std::nullopt;
+}
+
+// A link is followed only when it is root's or the running user's and so is the folder it
+// points into: then no one else can have made it, nor swap what it names.
+std::filesystem::path
+checkedLinkTarget(const std::filesystem::path& link, uid_t linkOwner)
+{
+	if (!trusted(linkOwner))
+		refuse(link,
+			"is a link that belongs to " + ownerName(linkOwner)
+				+ ", so it is not followed; nothing is read or stored through it");
+	std::error_code error;
+	const std::filesystem::path named = std::filesystem::read_symlink(link, error);
+	if (error)
+		refuse(link, "cannot follow the link: " + error.message());
+	const std::filesystem::path target
+		= (named.is_absolute() ? named : link.parent_path() / named).lexically_normal();
+	const std::optional<uid_t> folderOwner = ownerOf(target.parent_path());
+	if (folderOwner && !trusted(*folderOwner))
+		refuse(link,
+			"is a link into " + target.parent_path().string() + ", a folder of "
+				+ ownerName(*folderOwner) + ", so it is not followed");
+	return target;
+}
+
+// Where path leads once every link on the way is checked and followed; when part of it is not
+// there, the deepest folder of it that is (the folder a new one would be made in) and false.
+struct Walked {
+	std::filesystem::path path;
+	bool exists = false;
+};
+
+Walked
+walk(const std::filesystem::path& path)
+{
+	std::deque<std::filesystem::path> rest;
+	for (const std::filesystem::path& part : std::filesystem::absolute(path).relative_path())
+		rest.push_back(part);
+	std::filesystem::path here = "/";
+	for (int links = 0; !rest.empty();) {
+		const std::filesystem::path part = rest.front();
+		rest.pop_front();
+		if (part.empty() || part == ".")
+			continue;
+		if (part == "..") {
+			here = here.parent_path();
+			continue;
+		}
+		const std::filesystem::path next = here / part;
+		struct stat facts {};
+		if (::lstat(next.c_str(), &facts) != 0) {
+			if (errno == ENOENT)
+				return {here, false};
+			refuse(next, "cannot look at it: " + systemError(errno));
+		}
+		if (!S_ISLNK(facts.st_mode)) {
+			here = next;
+			continue;
+		}
+		if (++links > 40)
+			refuse(path, "cannot follow the link: " + systemError(ELOOP));
+		const std::filesystem::path target = checkedLinkTarget(next, facts.st_uid);
+		const std::filesystem::path relative = target.relative_path();
+		for (auto piece = std::make_reverse_iterator(relative.end());
+			 piece != std::make_reverse_iterator(relative.begin()); ++piece)
+			rest.push_front(*piece);
+		here = "/";
+	}
+	return {here, true};
+}
+
+std::string
 timestamp()
 {
 	const std::time_t now = std::time(nullptr);
@@ -61,6 +165,57 @@ timestamp()
 }
 
 } // namespace
+
+std::filesystem::path
+SettingsStore::checkedFolder(bool creating) const
+{
+	const Walked folder = walk(fFolder);
+	const std::filesystem::path holder = folder.exists ? folder.path.parent_path() : folder.path;
+	const std::optional<uid_t> holderOwner = ownerOf(holder);
+	// Root never makes a file or a folder in another person's home, where that person could
+	// swap it for a link at any moment.
+	if (holderOwner && !trusted(*holderOwner) && folder.exists)
+		refuse(folder.path,
+			"lies in " + holder.string() + ", a folder of " + ownerName(*holderOwner)
+				+ "; settings are not read or stored there by " + ownerName(::geteuid()));
+	if (holderOwner && !trusted(*holderOwner) && creating)
+		refuse(holder,
+			"is a folder of " + ownerName(*holderOwner) + "; " + ownerName(::geteuid())
+				+ " makes no settings folder in it, so nothing is stored");
+	if (!folder.exists)
+		return {};
+	struct stat facts {};
+	if (::stat(folder.path.c_str(), &facts) != 0)
+		refuse(folder.path, "cannot look at the settings folder: " + systemError(errno));
+	if (!S_ISDIR(facts.st_mode))
+		refuse(folder.path, "is not a folder, so it cannot hold the settings");
+	if (facts.st_uid != ::geteuid())
+		refuse(folder.path,
+			"belongs to " + ownerName(facts.st_uid) + ", not to " + ownerName(::geteuid())
+				+ "; settings are not read or stored there");
+	return folder.path;
+}
+
+void
+SettingsStore::checkFile() const
+{
+	struct stat facts {};
+	if (::lstat(fFile.c_str(), &facts) != 0 || !S_ISLNK(facts.st_mode))
+		return;
+	const Walked target = walk(fFile);
+	struct stat named {};
+	if (target.exists && ::stat(target.path.c_str(), &named) == 0 && named.st_uid != ::geteuid())
+		refuse(fFile,
+			"is a link to " + target.path.string() + ", a file of " + ownerName(named.st_uid)
+				+ ", so it is not written through");
+}
+
+void
+SettingsStore::CheckSave() const
+{
+	if (!checkedFolder(true).empty())
+		checkFile();
+}
 
 SettingsStore::SettingsStore(std::filesystem::path folder, const std::string& addOnName) :
 	fFolder(std::move(folder)),
@@ -91,6 +246,9 @@ SettingsStore::Load()
 	fWarning.clear();
 	fDamaged = false;
 	BMessage state;
+	if (checkedFolder(false).empty())
+		return state;
+	checkFile();
 	std::vector<char> bytes;
 	if (!readSettingsFile(fFile, bytes))
 		return state;
@@ -119,10 +277,16 @@ SettingsStore::Load()
 void
 SettingsStore::Save(const BMessage& state, const ReplaceObserver& observer)
 {
-	std::error_code error;
-	std::filesystem::create_directories(fFolder, error);
-	if (error)
-		throw Failure(fFolder.string() + ": cannot create the settings folder: " + error.message());
+	if (checkedFolder(true).empty()) {
+		std::error_code error;
+		std::filesystem::create_directories(fFolder, error);
+		if (error)
+			throw Failure(
+				fFolder.string() + ": cannot create the settings folder: " + error.message());
+	}
+	// Checked again once made: what is there now is what is written into.
+	checkedFolder(true);
+	checkFile();
 
 	const ssize_t size = state.FlattenedSize();
 	std::vector<char> payload(size_t(size > 0 ? size : 0));
@@ -139,6 +303,8 @@ SettingsStore::Remove()
 {
 	// Whether the file is damaged decides between removing it and keeping it aside.
 	Load();
+	if (checkedFolder(false).empty())
+		return false;
 	struct stat file {};
 	if (::lstat(fFile.c_str(), &file) != 0) {
 		if (errno == ENOENT)

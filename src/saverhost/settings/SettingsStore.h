@@ -13,7 +13,10 @@ namespace saverhost {
 // Where one add-on's state message lives between runs: <folder>/<add-on name>.settings, in the
 // framing of SettingsFile.h. A missing file is an empty state; a damaged or foreign one is an
 // empty state with a warning, and it is kept aside (renamed, never overwritten) the first time
-// a new state is saved over it.
+// a new state is saved over it. The place is checked each time it is used: a link on the way is
+// followed only when it is root's or this user's and points into such a folder, and the
+// settings folder must be this user's own, in a folder of this user or root (so root, run with
+// another person's HOME, neither reads nor makes anything there).
 class SettingsStore {
 public:
 	SettingsStore(std::filesystem::path folder, const std::string& addOnName);
@@ -31,6 +34,11 @@ public:
 	// Where Save put the damaged file, once it has.
 	const std::filesystem::path& KeptAside() const { return fKeptAside; }
 
+	// Throws Failure when Save would refuse the place: a link of someone else's on the way, a
+	// settings folder of another user, or (for root) one that would be made in another user's
+	// folder. Nothing is made or changed.
+	void CheckSave() const;
+
 	// Throws Failure naming the file or folder when the state cannot be stored.
 	void Save(const BMessage& state, const ReplaceObserver& observer = {});
 
@@ -40,6 +48,11 @@ public:
 	bool Remove();
 
 private:
+	// The settings folder with links followed, empty when it is not there; throws Failure for a
+	// place this user must not read or write (CheckSave), or, creating, make the folder in.
+	std::filesystem::path checkedFolder(bool creating) const;
+	// Throws Failure for a link under the file's name to someone else's file.
+	void checkFile() const;
 	void keepDamagedFileAside();
 
 	std::filesystem::path fFolder;

@@ -154,6 +154,10 @@ TEST(SettingsStoreTest, AReadOnlyFolderIsAFailureAndTheOldStateStays)
 	std::filesystem::permissions(folder / "locked",
 		std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
 			| std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+	// The folder is the child's own, read-only: one of another user's is refused before this.
+	if (geteuid() == 0) {
+		ASSERT_EQ(::chown((folder / "locked").c_str(), 65534, 65534), 0);
+	}
 
 	const pid_t child = fork();
 	ASSERT_GE(child, 0);
@@ -173,6 +177,9 @@ TEST(SettingsStoreTest, AReadOnlyFolderIsAFailureAndTheOldStateStays)
 	ASSERT_EQ(waitpid(child, &status, 0), child);
 	ASSERT_TRUE(WIFEXITED(status));
 	EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved anyway, 2: the message names no file";
+	if (geteuid() == 0) {
+		ASSERT_EQ(::chown((folder / "locked").c_str(), 0, 0), 0);
+	}
 	EXPECT_EQ(speedIn(store.Load()), 6);
 }
 

@@ -3,7 +3,8 @@
 // drawing, so that the copy is made), against the same drawing that the window shows without a
 // copy (BM_DrawBitmapShown: a B_RGB32 bitmap, or one in lent memory in the other spaces), against
 // converting its rows one by one as PixelConvert does (BM_DrawBitmapRows, the road every space
-// took before pixman), and a solid fill of the whole canvas (BM_FillRect).
+// took before pixman), a bitmap of two thirds the size scaled up to the whole canvas to the
+// nearest pixel (BM_DrawBitmapScaled), and a solid fill of the whole canvas (BM_FillRect).
 #include <Bitmap.h>
 #include <View.h>
 #include <Window.h>
@@ -126,6 +127,25 @@ BM_DrawBitmapRows(benchmark::State& state)
 }
 
 void
+BM_DrawBitmapScaled(benchmark::State& state)
+{
+	const color_space space = color_space(state.range(0));
+	const int32 width = int32(state.range(1));
+	const int32 height = int32(state.range(2));
+	Stage stage(width, height, space);
+	BBitmap small(BRect(0, 0, float(width * 2 / 3 - 1), float(height * 2 / 3 - 1)), space);
+	uint8* bits = static_cast<uint8*>(small.Bits());
+	for (int32 i = 0; i < small.BitsLength(); i++)
+		bits[i] = uint8(i * 7 + i / 251);
+	state.SetLabel(spaceName(space));
+	for (auto _ : state) {
+		stage.View()->DrawBitmap(&small, small.Bounds(), stage.View()->Bounds());
+		benchmark::DoNotOptimize(stage.Canvas().Bits());
+		benchmark::ClobberMemory();
+	}
+}
+
+void
 BM_FillRect(benchmark::State& state)
 {
 	Stage stage(int32(state.range(0)), int32(state.range(1)), B_RGB32);
@@ -148,6 +168,7 @@ spacesBySize(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_DrawBitmap)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBitmapScaled)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBitmapShown)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DrawBitmapRows)->Apply(spacesBySize)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillRect)

@@ -1,6 +1,7 @@
 // The painter's bitmaps: copied, converted or scaled into the canvas in a drawing mode.
 #include "Raster.h"
 
+#include "NearestScale.h"
 #include "Palette.h"
 #include "PixelConvert.h"
 #include "RowCopy.h"
@@ -116,11 +117,17 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 
 	bool sourceAlpha = hasTransparency(space);
 	std::vector<uint32> converted;
-	std::vector<uint32> sampled(size_t(span), 0);
+	std::vector<uint32> sampled;
+	NearestColumns columns;
+	if (!sameSize) {
+		sampled.resize(size_t(span));
+		columns.Set(sourceRect.left, sourceWidth, destinationWidth, visible.left - destination.left,
+			span);
+	}
 	int32 convertedRow = -1;
 	for (int32 y = visible.top; y <= visible.bottom; y++) {
 		int32 sourceY = sourceRect.top
-			+ int32((int64(y - destination.top) * sourceHeight) / destinationHeight);
+			+ nearestSource(int64(y) - destination.top, destinationHeight, sourceHeight);
 		if (sourceY != convertedRow) {
 			if (sameSize) {
 				converted.resize(size_t(span));
@@ -133,11 +140,7 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 		}
 		const uint32* pixels = converted.data();
 		if (!sameSize) {
-			for (int32 x = 0; x < span; x++) {
-				int64 offset = int64(visible.left + x - destination.left);
-				sampled[size_t(x)] = converted[size_t(
-					sourceRect.left + int32(offset * sourceWidth / destinationWidth))];
-			}
+			columns.Sample(converted.data(), sampled.data());
 			pixels = sampled.data();
 		}
 		uint32* row = fCanvas.Row32(y) + visible.left;

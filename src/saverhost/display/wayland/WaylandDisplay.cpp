@@ -9,6 +9,7 @@
 #include "display/PanelLoop.h"
 #include "run/TickPacer.h"
 
+#include <NearestScale.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -68,18 +69,6 @@ samePicture(const host::PixelBuffer& a, const host::PixelBuffer& b)
 		if (!std::equal(a.Row32(y), a.Row32(y) + a.Width(), b.Row32(y)))
 			return false;
 	return true;
-}
-
-// Fills into with picture scaled to its size, each pixel the nearest of the picture's.
-void
-fillNearest(host::PixelBuffer& into, const host::PixelBuffer& picture)
-{
-	for (int32 y = 0; y < into.Height(); y++) {
-		const uint32_t* source = picture.Row32(int32(int64(y) * picture.Height() / into.Height()));
-		uint32_t* destination = into.Row32(y);
-		for (int32 x = 0; x < into.Width(); x++)
-			destination[x] = source[int64(x) * picture.Width() / into.Width()];
-	}
 }
 
 } // namespace
@@ -235,7 +224,7 @@ WaylandDisplay::CopyDesktop()
 		const host::PixelBuffer copy = CopyOf(*output, area.width, area.height);
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
 		host::PixelBuffer part = fDesktop.Area(area.x, area.y, area.width, area.height);
-		fillNearest(part, copy);
+		host::scaleNearest(copy, part);
 		fOutputs.push_back({output->name, area, std::nullopt});
 	}
 	fCovers = !fOptions.window && !fOutputs.empty();

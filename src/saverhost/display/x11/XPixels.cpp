@@ -191,39 +191,34 @@ XPixelEncoder::Encode(const host::PixelBuffer& source, host::PixelBuffer& destin
 	if (source.Width() <= 0 || source.Height() <= 0 || destinationWidth <= 0
 		|| destinationHeight <= 0)
 		return;
-	if (fSourceWidth != source.Width() || int32_t(fColumns.size()) != destinationWidth) {
-		fColumns.resize(size_t(destinationWidth));
-		for (int32_t x = 0; x < destinationWidth; x++)
-			fColumns[size_t(x)] = scaledCoordinate(x, destinationWidth, source.Width());
-		fSourceWidth = source.Width();
-	}
+	fColumns.Set(0, source.Width(), destinationWidth, 0, destinationWidth);
 	const bool sameWidth = destinationWidth == source.Width();
 	const int bytes = fLayout.BytesPerPixel();
 	for (int32_t y = 0; y < destinationHeight; y++) {
 		const uint32_t* from
-			= source.Row32(scaledCoordinate(y, destinationHeight, source.Height()));
+			= source.Row32(host::nearestSource(y, destinationHeight, source.Height()));
 		uint8_t* to = destination.RowBits(y);
 		if (fPlainRgb32) {
 			uint32_t* out = reinterpret_cast<uint32_t*>(to);
+			const auto opaque = [](uint32_t rgb) { return rgb & 0xffffff; };
 			if (sameWidth) {
 				for (int32_t x = 0; x < destinationWidth; x++)
-					out[x] = from[x] & 0xffffff;
+					out[x] = opaque(from[x]);
 			} else {
-				for (int32_t x = 0; x < destinationWidth; x++)
-					out[x] = from[fColumns[size_t(x)]] & 0xffffff;
+				fColumns.Sample(from, out, opaque);
 			}
 			continue;
 		}
 		if (bytes == 2 && !fLayout.msbFirst) {
 			// 15 and 16 bits in the machine's own order, the common case after 32 bits.
 			for (int32_t x = 0; x < destinationWidth; x++, to += 2) {
-				const uint16_t pixel = uint16_t(Lookup(from[sameWidth ? x : fColumns[size_t(x)]]));
+				const uint16_t pixel = uint16_t(Lookup(from[sameWidth ? x : fColumns[x]]));
 				std::memcpy(to, &pixel, 2);
 			}
 			continue;
 		}
 		for (int32_t x = 0; x < destinationWidth; x++, to += bytes)
-			Store(to, Lookup(from[fColumns[size_t(x)]]));
+			Store(to, Lookup(from[fColumns[x]]));
 	}
 }
 

@@ -3,6 +3,8 @@
 
 #include "pictures/Rgb32.h"
 
+#include <NearestScale.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -68,8 +70,7 @@ private:
 	uint32_t fRedPart[256];
 	uint32_t fGreenPart[256];
 	uint32_t fBluePart[256];
-	std::vector<int32_t> fColumns; // source column of each destination column
-	int32_t fSourceWidth = -1;
+	host::NearestColumns fColumns;
 };
 
 // The rows of an X image's pixels, bitsPerPixel 8, 16, 24 or 32, as a buffer that only hands
@@ -84,7 +85,7 @@ const host::PixelBuffer xImageRows(
 inline int32_t
 scaledCoordinate(int32_t d, int32_t destination, int32_t source)
 {
-	return int32_t((int64_t(d) * source) / destination);
+	return host::nearestSource(d, destination, source);
 }
 
 } // namespace saverhost

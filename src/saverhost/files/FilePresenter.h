@@ -1,3 +1,4 @@
+// The presenter of runs written to files: every frame to the sinks, in B_RGB32.
 #ifndef SAVERHOST_FILE_PRESENTER_H
 #define SAVERHOST_FILE_PRESENTER_H
 
@@ -9,29 +10,24 @@ namespace saverhost {
 
 // Hands the frames of a run to file sinks. Files are never hidden and never change size: a wait
 // is only time, spent asleep on the clock.
+// Sinks read B_RGB32 only; a frame in another space (a saver's bitmap in lent memory) is
+// converted first, into one buffer kept for the run. A space the kits cannot convert is a
+// Failure.
 class FilePresenter : public Presenter {
 public:
-	FilePresenter(FrameSink& sink, PacerClock& clock) :
-		fSink(sink),
-		fClock(clock)
-	{
-	}
+	FilePresenter(FrameSink& sink, PacerClock& clock);
 
-	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override
-	{
-		fSink.Frame(frame, index, tickSize);
-	}
-	PresenterAnswer Wait(bigtime_t timeout) override
-	{
-		if (timeout > 0)
-			fClock.Sleep(timeout);
-		return PresenterAnswer::Go();
-	}
-	void Finish() override { fSink.Finish(); }
+	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
+	PresenterAnswer Wait(bigtime_t timeout) override;
+	void Finish() override;
 
 private:
+	// frame itself when it is B_RGB32, else its pixels converted into fConverted.
+	const host::PixelBuffer& InRgb32(const host::PixelBuffer& frame, int32 index);
+
 	FrameSink& fSink;
 	PacerClock& fClock;
+	host::PixelBuffer fConverted;
 };
 
 } // namespace saverhost

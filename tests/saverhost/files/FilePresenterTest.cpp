@@ -58,8 +58,8 @@ frameOf(color_space space, const std::array<uint16, 6>& pixels, std::vector<uint
 	for (int32 y = 0; y < kHeight; y++)
 		for (int32 x = 0; x < kWidth; x++)
 			(*memory)[size_t(y * kRowPixels + x)] = pixels[size_t(y * kWidth + x)];
-	return host::PixelBuffer::Wrap(static_cast<const void*>(memory->data()), kWidth, kHeight,
-		space, kRowPixels * 2);
+	return host::PixelBuffer::Wrap(
+		static_cast<const void*>(memory->data()), kWidth, kHeight, space, kRowPixels * 2);
 }
 
 struct SpaceCase {
@@ -101,9 +101,8 @@ TEST_P(FilePresenterConversion, SinksGetTheFrameInRgb32EveryFrameInTheSameBuffer
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, FilePresenterConversion,
-	testing::Values(
-		SpaceCase{"rgb16", B_RGB16, {0xf800, 0x07e0, 0x001f, 0x0000, 0xffff, 0x8410},
-			{0xff0000, 0x00ff00, 0x0000ff, 0x000000, 0xffffff, 0x848284}},
+	testing::Values(SpaceCase{"rgb16", B_RGB16, {0xf800, 0x07e0, 0x001f, 0x0000, 0xffff, 0x8410},
+						{0xff0000, 0x00ff00, 0x0000ff, 0x000000, 0xffffff, 0x848284}},
 		// The top bit is no colour: 0xffff is white, as 0x7fff is.
 		SpaceCase{"rgb15", B_RGB15, {0x7c00, 0x03e0, 0x001f, 0x0000, 0xffff, 0x4210},
 			{0xff0000, 0x00ff00, 0x0000ff, 0x000000, 0xffffff, 0x848484}}),

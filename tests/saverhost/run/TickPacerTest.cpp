@@ -1,3 +1,5 @@
+// The tick pacer: frames a tick apart on the clock, quits and the presenter's answers heard within
+// a slice.
 #include "run/TickPacer.h"
 
 #include "files/FilePresenter.h"
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace saverhost {
@@ -27,112 +30,88 @@ public:
 	std::function<void(bigtime_t)> fOnSleep;
 };
 
-TEST(TickPacerTest, FramesComeOneTickApartAndNoSleepIsLongerThanASlice)
-{
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	const bigtime_t start = clock.fNow;
-
-	for (int frame = 1; frame <= 3; frame++) {
-		clock.fNow += 2000; // the frame's own drawing
-		ASSERT_EQ(pacer.WaitForNextTick(120000, presenter).kind, PresenterAnswer::Kind::Go);
-		EXPECT_EQ(clock.fNow, start + frame * 120000);
+// A pacer started on the fake clock, and a presenter that writes no files, as a run to files
+// without outputs has them.
+class TickPacerTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		fPacer.Start();
+		fStart = fClock.fNow;
 	}
-	for (bigtime_t sleep : clock.fSleeps) {
+
+	FakeClock fClock;
+	QuitRequest fQuit;
+	FrameSinks fNoFiles;
+	FilePresenter fFiles{fNoFiles, fClock};
+	TickPacer fPacer{fClock, fQuit};
+	bigtime_t fStart = 0;
+};
+
+TEST_F(TickPacerTest, FramesComeOneTickApartAndNoSleepIsLongerThanASlice)
+{
+	for (int frame = 1; frame <= 3; frame++) {
+		fClock.fNow += 2000; // the frame's own drawing
+		ASSERT_EQ(fPacer.WaitForNextTick(120000, fFiles).kind, PresenterAnswer::Kind::Go);
+		EXPECT_EQ(fClock.fNow, fStart + frame * 120000);
+	}
+	for (bigtime_t sleep : fClock.fSleeps) {
 		EXPECT_GT(sleep, 0);
 		EXPECT_LE(sleep, kMaxSleepSlice);
 	}
 }
 
-TEST(TickPacerTest, ANewTickSizeTakesEffectAtTheNextFrame)
+TEST_F(TickPacerTest, ANewTickSizeTakesEffectAtTheNextFrame)
 {
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	const bigtime_t start = clock.fNow;
-
-	ASSERT_EQ(pacer.WaitForNextTick(1000000, presenter).kind, PresenterAnswer::Kind::Go);
-	EXPECT_EQ(clock.fNow, start + 1000000);
-	ASSERT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
-	EXPECT_EQ(clock.fNow, start + 1010000);
+	ASSERT_EQ(fPacer.WaitForNextTick(1000000, fFiles).kind, PresenterAnswer::Kind::Go);
+	EXPECT_EQ(fClock.fNow, fStart + 1000000);
+	ASSERT_EQ(fPacer.WaitForNextTick(10000, fFiles).kind, PresenterAnswer::Kind::Go);
+	EXPECT_EQ(fClock.fNow, fStart + 1010000);
 }
 
 // With a one-second tick a quit must not wait for the end of the second.
-TEST(TickPacerTest, AQuitDuringALongTickIsAnsweredWithinOneSlice)
+TEST_F(TickPacerTest, AQuitDuringALongTickIsAnsweredWithinOneSlice)
 {
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	const bigtime_t quitAt = clock.fNow + 130000;
-	clock.fOnSleep = [&](bigtime_t now) {
+	const bigtime_t quitAt = fClock.fNow + 130000;
+	fClock.fOnSleep = [&](bigtime_t now) {
 		if (now >= quitAt)
-			quit.Request();
+			fQuit.Request();
 	};
 
-	EXPECT_EQ(pacer.WaitForNextTick(1000000, presenter).kind, PresenterAnswer::Kind::End);
-	EXPECT_GE(clock.fNow, quitAt);
-	EXPECT_LE(clock.fNow - quitAt, kMaxSleepSlice);
+	EXPECT_EQ(fPacer.WaitForNextTick(1000000, fFiles).kind, PresenterAnswer::Kind::End);
+	EXPECT_GE(fClock.fNow, quitAt);
+	EXPECT_LE(fClock.fNow - quitAt, kMaxSleepSlice);
 }
 
-TEST(TickPacerTest, AQuitRequestedBeforeTheWaitReturnsWithoutSleeping)
+TEST_F(TickPacerTest, AQuitRequestedBeforeTheWaitReturnsWithoutSleeping)
 {
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	quit.Request();
-	EXPECT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::End);
-	EXPECT_TRUE(clock.fSleeps.empty());
+	fQuit.Request();
+	EXPECT_EQ(fPacer.WaitForNextTick(10000, fFiles).kind, PresenterAnswer::Kind::End);
+	EXPECT_TRUE(fClock.fSleeps.empty());
 }
 
-TEST(TickPacerTest, ALateFrameShortensTheWaitButALostTickRestartsTheSchedule)
+TEST_F(TickPacerTest, ALateFrameShortensTheWaitButALostTickRestartsTheSchedule)
 {
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	const bigtime_t start = clock.fNow;
+	fClock.fNow += 7000; // drew for 7 of 10 ms: 3 ms left
+	ASSERT_EQ(fPacer.WaitForNextTick(10000, fFiles).kind, PresenterAnswer::Kind::Go);
+	EXPECT_EQ(fClock.fNow, fStart + 10000);
 
-	clock.fNow += 7000; // drew for 7 of 10 ms: 3 ms left
-	ASSERT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
-	EXPECT_EQ(clock.fNow, start + 10000);
-
-	clock.fNow += 35000; // drew for three and a half ticks: no burst of frames to catch up
-	ASSERT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
-	const bigtime_t restarted = clock.fNow;
-	EXPECT_EQ(restarted, start + 45000);
-	ASSERT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
-	EXPECT_EQ(clock.fNow, restarted + 10000);
+	fClock.fNow += 35000; // drew for three and a half ticks: no burst of frames to catch up
+	ASSERT_EQ(fPacer.WaitForNextTick(10000, fFiles).kind, PresenterAnswer::Kind::Go);
+	const bigtime_t restarted = fClock.fNow;
+	EXPECT_EQ(restarted, fStart + 45000);
+	ASSERT_EQ(fPacer.WaitForNextTick(10000, fFiles).kind, PresenterAnswer::Kind::Go);
+	EXPECT_EQ(fClock.fNow, restarted + 10000);
 }
 
-TEST(TickPacerTest, AnEndlessTickWaitsForTheQuitWithoutOverflow)
+TEST_F(TickPacerTest, AnEndlessTickWaitsForTheQuitWithoutOverflow)
 {
-	FakeClock clock;
-	QuitRequest quit;
-	FrameSinks noFiles;
-	FilePresenter presenter(noFiles, clock);
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	clock.fOnSleep = [&](bigtime_t) {
-		if (clock.fSleeps.size() == 5)
-			quit.Request();
+	fClock.fOnSleep = [&](bigtime_t) {
+		if (fClock.fSleeps.size() == 5)
+			fQuit.Request();
 	};
-	EXPECT_EQ(pacer.WaitForNextTick(INT64_MAX, presenter).kind, PresenterAnswer::Kind::End);
-	EXPECT_EQ(clock.fSleeps.size(), 5u);
+	EXPECT_EQ(fPacer.WaitForNextTick(INT64_MAX, fFiles).kind, PresenterAnswer::Kind::End);
+	EXPECT_EQ(fClock.fSleeps.size(), 5u);
 }
 
 // Answers from a script, one per wait, each wait taking the time it was given; after the script
@@ -163,39 +142,38 @@ private:
 
 // A hidden window holds the tick back in whole slices, even once it is due; the frame comes as
 // soon as it is shown again.
-TEST(TickPacerTest, AHoldWaitsPastTheTickInWholeSlices)
+TEST_F(TickPacerTest, AHoldWaitsPastTheTickInWholeSlices)
 {
-	FakeClock clock;
-	QuitRequest quit;
 	ScriptedPresenter presenter(
-		clock, {PresenterAnswer::Hold(), PresenterAnswer::Hold(), PresenterAnswer::Hold()});
-	TickPacer pacer(clock, quit);
-	pacer.Start();
-	const bigtime_t start = clock.fNow;
+		fClock, {PresenterAnswer::Hold(), PresenterAnswer::Hold(), PresenterAnswer::Hold()});
 
-	ASSERT_EQ(pacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
-	EXPECT_EQ(clock.fSleeps,
+	ASSERT_EQ(fPacer.WaitForNextTick(10000, presenter).kind, PresenterAnswer::Kind::Go);
+	EXPECT_EQ(fClock.fSleeps,
 		(std::vector<bigtime_t>{10000, kMaxSleepSlice, kMaxSleepSlice, kMaxSleepSlice}));
-	EXPECT_EQ(clock.fNow, start + 10000 + 3 * kMaxSleepSlice);
+	EXPECT_EQ(fClock.fNow, fStart + 10000 + 3 * kMaxSleepSlice);
 }
 
-TEST(TickPacerTest, AnEndOrARestartIsHandedOnAtOnce)
+class TickPacerEnding : public TickPacerTest,
+						public testing::WithParamInterface<PresenterAnswer> {};
+
+TEST_P(TickPacerEnding, IsHandedOnAtOnce)
 {
-	for (const PresenterAnswer& ending :
-		{PresenterAnswer::End(), PresenterAnswer::RestartAt({320, 200})}) {
-		FakeClock clock;
-		QuitRequest quit;
-		ScriptedPresenter presenter(clock, {PresenterAnswer::Hold(), ending});
-		TickPacer pacer(clock, quit);
-		pacer.Start();
+	const PresenterAnswer ending = GetParam();
+	ScriptedPresenter presenter(fClock, {PresenterAnswer::Hold(), ending});
 
-		const PresenterAnswer answer = pacer.WaitForNextTick(1000000, presenter);
-		EXPECT_EQ(answer.kind, ending.kind);
-		EXPECT_EQ(answer.size.width, ending.size.width);
-		EXPECT_EQ(answer.size.height, ending.size.height);
-		EXPECT_EQ(clock.fSleeps.size(), 2u) << "the pacer waited on after the answer";
-	}
+	const PresenterAnswer answer = fPacer.WaitForNextTick(1000000, presenter);
+	EXPECT_EQ(answer.kind, ending.kind);
+	EXPECT_EQ(answer.size.width, ending.size.width);
+	EXPECT_EQ(answer.size.height, ending.size.height);
+	EXPECT_EQ(fClock.fSleeps.size(), 2u) << "the pacer waited on after the answer";
 }
+
+INSTANTIATE_TEST_SUITE_P(EndOrRestart, TickPacerEnding,
+	testing::Values(PresenterAnswer::End(), PresenterAnswer::RestartAt({320, 200})),
+	[](const testing::TestParamInfo<PresenterAnswer>& param) {
+		return param.param.kind == PresenterAnswer::Kind::End ? std::string("End")
+															  : std::string("Restart");
+	});
 
 } // namespace
 } // namespace saverhost

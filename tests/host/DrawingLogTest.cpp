@@ -4,6 +4,7 @@
 #include <View.h>
 
 #include "CountingAllocator.h"
+#include "DrawOps.h"
 #include "DrawingLog.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@
 namespace {
 
 using Op = host::DrawCall::Op;
-
-std::vector<Op>
-opsOf(const std::vector<host::DrawCall>& calls)
-{
-	std::vector<Op> ops;
-	for (const host::DrawCall& call : calls)
-		ops.push_back(call.op);
-	return ops;
-}
 
 TEST(DrawingLog, RecordsNothingUntilAskedAndKeepsItAfterwards)
 {

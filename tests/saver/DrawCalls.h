@@ -1,7 +1,9 @@
-// The calls one Draw of the saver makes on its view, for the tests and the fuzzer alike.
+// The calls one Draw of the saver makes on its view, for the tests and the fuzzer alike, and
+// their operations in order.
 #ifndef KIV_TESTS_DRAW_CALLS_H
 #define KIV_TESTS_DRAW_CALLS_H
 
+#include "../host/support/DrawOps.h"
 #include "Kiv_Tunnel.h"
 
 #include <View.h>

@@ -21,15 +21,6 @@ namespace {
 
 using Op = host::DrawCall::Op;
 
-std::vector<Op>
-opsOf(const std::vector<host::DrawCall>& calls)
-{
-	std::vector<Op> ops;
-	for (const host::DrawCall& call : calls)
-		ops.push_back(call.op);
-	return ops;
-}
-
 struct FullStart {
 	const char* what;
 	color_space space;

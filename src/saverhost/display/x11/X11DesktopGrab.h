@@ -9,7 +9,12 @@
 namespace saverhost {
 
 // Where the desktop's picture came from.
-enum class DesktopSource { Screenshot, RootWindow };
+enum class DesktopSource {
+	Screenshot,  // the daemon's screenshot of the window it handed over
+	RootWindow,  // what the root window showed
+	ImageHelper, // what XScreenSaver's image helper painted, as the user's settings say
+	BuiltIn      // the built-in desktop, when the image helper gave nothing
+};
 
 struct GrabbedDesktop {
 	host::PixelBuffer picture;

@@ -6,6 +6,8 @@
 #include "display/PanelLoop.h"
 #include "run/TickPacer.h"
 #include "display/x11/WindowPresenter.h"
+#include "display/x11/X11ImageHelper.h"
+#include "pictures/BuiltInDesktop.h"
 
 #include <Looper.h>
 #include <Window.h>
@@ -97,8 +99,31 @@ X11Display::X11Display(const Options& options, const QuitRequest& quit) :
 	fOptions(options),
 	fQuit(quit),
 	fConnection(nullptr),
-	fDesktop(grabDesktop(fConnection, HandedWindow()))
+	fDesktop(TakeDesktop())
 {
+}
+
+GrabbedDesktop
+X11Display::TakeDesktop()
+{
+	// A program XScreenSaver runs shows what its image helper gives, so that the user's
+	// privacy settings hold: with grabDesktopImages off no desktop pixel reaches the screen.
+	const bool underXScreenSaver = fOptions.root || !fOptions.windowId.empty();
+	if (!underXScreenSaver)
+		return grabDesktop(fConnection, HandedWindow());
+	const Window handed = HandedWindow();
+	HelperImage image = imageFromHelper(fConnection, handed);
+	if (image.picture)
+		return {std::move(*image.picture), DesktopSource::ImageHelper};
+	std::fprintf(stderr,
+		"saverhost: warning: no picture from XScreenSaver's image helper (%s): showing the "
+		"built-in desktop\n",
+		image.whyNot.c_str());
+	XWindowAttributes attributes;
+	const bool known = XGetWindowAttributes(fConnection.Dpy(), handed, &attributes) != 0;
+	const int32 width = known ? attributes.width : fConnection.ScreenWidth();
+	const int32 height = known ? attributes.height : fConnection.ScreenHeight();
+	return {paintBuiltInDesktop(width, height, windowTitle(fOptions)), DesktopSource::BuiltIn};
 }
 
 X11Display::~X11Display() = default;

@@ -60,6 +60,7 @@ public:
 	void RunPanel(BWindow* panel, const std::function<host::PixelBuffer()>& render) override;
 
 private:
+	GrabbedDesktop TakeDesktop();
 	Window HandedWindow() const;
 	bool CoversMonitors() const;
 

@@ -1,5 +1,7 @@
 #include "LiveFixtures.h"
 
+#include <fstream>
+
 #include "ScreenPictures.h"
 
 #include <X11/extensions/Xrandr.h>
@@ -16,7 +18,13 @@ startSaverhost(const XvfbServer& server, const std::filesystem::path& folder,
 	std::vector<std::string> argv = {saverhostProgram().string()};
 	argv.insert(argv.end(), args.begin(), args.end());
 	ChildProcess::Options options;
-	options.environment = {server.Environment(), "XDG_CONFIG_HOME=" + (folder / "config").string()};
+	// A home of its own whose XScreenSaver settings let its image helper grab the desktop, as a
+	// run on the root or a handed window takes its picture from there.
+	const std::filesystem::path home = folder / "home";
+	std::filesystem::create_directories(home);
+	std::ofstream(home / ".xscreensaver") << "grabDesktopImages: True\nchooseRandomImages: False\n";
+	options.environment = {server.Environment(), "HOME=" + home.string(),
+		"XDG_CONFIG_HOME=" + (folder / "config").string()};
 	options.environment.insert(options.environment.end(), environment.begin(), environment.end());
 	// On a Wayland desktop the program would choose the compositor over the test's X server.
 	options.unset = {"XSCREENSAVER_WINDOW", "WAYLAND_DISPLAY"};

@@ -8,6 +8,8 @@
 #include "ScreenPictures.h"
 #include "XvfbServer.h"
 
+#include "pictures/PictureFiles.h"
+
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
@@ -153,6 +155,41 @@ private:
 
 } // namespace
 
+// Starts the daemon with the host program as its only program and what the user set about images,
+// and has it blank the screen; nothing, with a test failure, when it cannot.
+std::unique_ptr<Daemon>
+blankWith(const XvfbServer& server, const TempFolder& folder, const std::string& imageSettings)
+{
+	const Account account = daemonAccount();
+	const std::filesystem::path home = folder / "home";
+	std::filesystem::create_directory(home);
+	// No fading in or out, no lock, no splash: the daemon goes straight to the program, given
+	// by the line the README shows.
+	std::ofstream(home / ".xscreensaver")
+		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
+		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n" << imageSettings
+		<< "programs: \\\n  \"Kiv Tunnel\"  " << saverhostProgram().string() << " --root \\n\\\n\n";
+	if (account.switchTo) {
+		EXPECT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+		EXPECT_EQ(chown(home.c_str(), account.user, account.group), 0);
+		EXPECT_EQ(chown((home / ".xscreensaver").c_str(), account.user, account.group), 0);
+	}
+
+	auto daemon = std::make_unique<Daemon>(server, folder, account);
+	if (!daemon->WaitUntilReady(10s)) {
+		const std::optional<int> code = daemon->ExitCode();
+		ADD_FAILURE() << (code && *code == 127
+				? "xscreensaver is not installed: run scripts/deps.sh x11"
+				: "the daemon did not start; " + daemon->Log());
+		return nullptr;
+	}
+	if (daemon->Command("-activate", 5s) != 0) {
+		ADD_FAILURE() << "the daemon did not blank; " << daemon->Log();
+		return nullptr;
+	}
+	return daemon;
+}
+
 // A part of the screen that the daemon gives a window, and so a program, of its own.
 struct Monitor {
 	int x;
@@ -185,28 +222,9 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 	}
 	showOnRoot(display, desktop);
 
-	const Account account = daemonAccount();
-	const std::filesystem::path home = folder / "home";
-	std::filesystem::create_directory(home);
-	// No fading in or out, no lock, no splash: the daemon goes straight to the program, given
-	// by the line the README shows.
-	std::ofstream(home / ".xscreensaver")
-		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
-		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n"
-		<< "programs: \\\n  \"Kiv Tunnel\"  " << saverhostProgram().string() << " --root \\n\\\n\n";
-	if (account.switchTo) {
-		ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-		ASSERT_EQ(chown(home.c_str(), account.user, account.group), 0);
-		ASSERT_EQ(chown((home / ".xscreensaver").c_str(), account.user, account.group), 0);
-	}
-
-	Daemon daemon(server, folder, account);
-	if (!daemon.WaitUntilReady(10s)) {
-		const std::optional<int> code = daemon.ExitCode();
-		FAIL() << (code && *code == 127 ? "xscreensaver is not installed: run scripts/deps.sh x11"
-										: "the daemon did not start; " + daemon.Log());
-	}
-	ASSERT_EQ(daemon.Command("-activate", 5s), 0) << daemon.Log();
+	// Debian's XScreenSaver grabs no desktop unless the user allows it.
+	const std::unique_ptr<Daemon> daemon = blankWith(server, folder, "grabDesktopImages: True\n");
+	ASSERT_TRUE(daemon);
 
 	// The daemon has covered the screen by now; what shows is the program's tunnel on the
 	// screenshot it left, which is the desktop as it was.
@@ -214,22 +232,22 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 		const std::optional<int> index = waitForFrame(
 			display, server.Root(), frames[i], 8s, nullptr, monitors[i].x, monitors[i].y);
 		ASSERT_TRUE(index) << "monitor " << i << " shows no frame of the headless run of its part; "
-						   << daemon.Log();
+						   << daemon->Log();
 	}
 	const std::vector<pid_t> programs = programsOnDisplay(saverhostProgram(), server.Name());
-	ASSERT_EQ(programs.size(), monitors.size()) << daemon.Log();
+	ASSERT_EQ(programs.size(), monitors.size()) << daemon->Log();
 
 	// Unblanking stops the programs with SIGTERM; they end and the desktop is back.
-	ASSERT_EQ(daemon.Command("-deactivate", 5s), 0) << daemon.Log();
+	ASSERT_EQ(daemon->Command("-deactivate", 5s), 0) << daemon->Log();
 	for (pid_t program : programs)
-		EXPECT_TRUE(gone(program, 5s)) << "a program outlived the blanking; " << daemon.Log();
+		EXPECT_TRUE(gone(program, 5s)) << "a program outlived the blanking; " << daemon->Log();
 	// On the monitors, that is: what lies outside every head is the servers' business.
 	for (size_t i = 0; i < monitors.size(); i++)
 		EXPECT_TRUE(waitForFrame(
 			display, server.Root(), parts[i], 5s, nullptr, monitors[i].x, monitors[i].y))
 			<< "the desktop did not come back on monitor " << i;
 	EXPECT_NE(textOf(folder / "daemon.log").find("Drew "), std::string::npos)
-		<< "the program did not end on its own path; " << daemon.Log();
+		<< "the program did not end on its own path; " << daemon->Log();
 
 	for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
 		kill(left, SIGKILL);
@@ -247,4 +265,75 @@ TEST(XScreenSaverDaemon, RunsOneProgramOnEachMonitor)
 {
 	const std::unique_ptr<XvfbServer> server = XvfbServer::Nested({"200x150", "160x120"});
 	blankAndUnblank(*server, {{0, 0, 200, 150}, {200, 0, 160, 120}});
+}
+
+namespace {
+
+constexpr uint32_t kDesktopColours[] = {0x123456, 0x654321};
+constexpr uint32_t kPictureColours[] = {0x2080c0, 0xc08020};
+
+// Two colours side by side, in halves, as a desktop or a picture that nothing else shows.
+host::PixelBuffer
+halves(int width, int height, const uint32_t (&colours)[2])
+{
+	host::PixelBuffer picture = saverhost::makePicture(width, height, colours[0]);
+	saverhost::fillRect(picture, width / 2, 0, width, height, colours[1]);
+	return picture;
+}
+
+long
+pixelsOf(const host::PixelBuffer& screen, const uint32_t (&colours)[2])
+{
+	long count = 0;
+	for (int y = 0; y < screen.Height(); y++)
+		for (int x = 0; x < screen.Width(); x++) {
+			const uint32_t pixel = screen.Pixel32(x, y) & 0xffffff;
+			count += pixel == colours[0] || pixel == colours[1];
+		}
+	return count;
+}
+
+} // namespace
+
+// What the user set about images holds, as for XScreenSaver's own hacks: with desktop grabs off
+// and no image folder not one pixel of the desktop reaches the screen (the tunnel is made of the
+// colour bars XScreenSaver's image helper paints); with a folder of one picture, the tunnel is
+// made of that picture.
+TEST(XScreenSaverDaemon, ShowsOnlyWhatTheUsersImageSettingsAllow)
+{
+	for (const bool imageFolder : {false, true}) {
+		SCOPED_TRACE(imageFolder ? "a folder of one picture" : "no desktop, no pictures");
+		XvfbServer server(kWidth, kHeight);
+		showOnRoot(server.Dpy(), halves(kWidth, kHeight, kDesktopColours));
+		TempFolder folder;
+		std::string settings = "grabDesktopImages: False\n";
+		if (imageFolder) {
+			// The image helper takes no picture smaller than 500x500.
+			std::filesystem::create_directory(folder / "pictures");
+			saverhost::writePng(folder / "pictures" / "one.png", halves(600, 600, kPictureColours));
+			ASSERT_EQ(chmod((folder / "pictures").c_str(), 0755), 0);
+			ASSERT_EQ(chmod((folder / "pictures" / "one.png").c_str(), 0644), 0);
+			settings += "chooseRandomImages: True\nimageDirectory: " + (folder / "pictures").string()
+				+ "\n";
+		} else {
+			settings += "chooseRandomImages: False\n";
+		}
+		const std::unique_ptr<Daemon> daemon = blankWith(server, folder, settings);
+		ASSERT_TRUE(daemon);
+
+		// Until the program draws, the daemon's window is black; then the tunnel moves.
+		const long area = long(kWidth) * kHeight;
+		bool drawn = false;
+		for (int sample = 0; sample < 80 && !drawn; sample++) {
+			std::this_thread::sleep_for(100ms);
+			const host::PixelBuffer screen = capture(server.Dpy(), server.Root(), kWidth, kHeight);
+			ASSERT_EQ(pixelsOf(screen, kDesktopColours), 0) << "the desktop shows; " << daemon->Log();
+			drawn = imageFolder ? pixelsOf(screen, kPictureColours) > area / 4
+								: differingPixels(screen, saverhost::makePicture(kWidth, kHeight)) > area / 2;
+		}
+		EXPECT_TRUE(drawn) << "no tunnel of " << (imageFolder ? "the picture" : "colour bars")
+						   << "; " << daemon->Log();
+		for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
+			kill(left, SIGKILL);
+	}
 }

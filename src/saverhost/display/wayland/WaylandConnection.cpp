@@ -2,6 +2,8 @@
 
 #include "support/Failure.h"
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -55,9 +57,10 @@ outputOf(void* data)
 }
 
 void
-handleOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-	const char*, int32_t)
+handleOutputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+	const char*, const char*, int32_t transform)
 {
+	outputOf(data).transform = transform;
 }
 
 void
@@ -188,6 +191,10 @@ WaylandConnection::Close()
 		else
 			wl_seat_destroy(fSeat);
 	}
+	if (fFractionalScales != nullptr)
+		wp_fractional_scale_manager_v1_destroy(fFractionalScales);
+	if (fViewporter != nullptr)
+		wp_viewporter_destroy(fViewporter);
 	if (fShell != nullptr)
 		xdg_wm_base_destroy(fShell);
 	if (fShm != nullptr)
@@ -224,6 +231,13 @@ WaylandConnection::HandleGlobal(
 		&& self.fOutputManager == nullptr) {
 		self.fOutputManager = bind<zxdg_output_manager_v1>(
 			registry, name, &zxdg_output_manager_v1_interface, version, kOutputManagerVersion);
+	} else if (std::strcmp(interface, wp_viewporter_interface.name) == 0
+		&& self.fViewporter == nullptr) {
+		self.fViewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+	} else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0
+		&& self.fFractionalScales == nullptr) {
+		self.fFractionalScales = bind<wp_fractional_scale_manager_v1>(
+			registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
 	} else if (std::strcmp(interface, wl_output_interface.name) == 0) {
 		self.AddOutput(name, version);
 	}

@@ -14,6 +14,8 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
@@ -29,6 +31,7 @@ struct WaylandOutput {
 	int32 width = 0;  // the current mode, in pixels
 	int32 height = 0;
 	int32 scale = 1;
+	int32 transform = 0; // WL_OUTPUT_TRANSFORM_*: how the mode is turned on the desk
 	// Where it sits in the compositor's layout, in the layout's units; 0 x 0 when not told.
 	int32 x = 0;
 	int32 y = 0;
@@ -43,6 +46,10 @@ struct WaylandOutput {
 	// The layout's size of the output: as told, else its pixels at its scale.
 	int32 LayoutWidth() const { return logicalWidth > 0 ? logicalWidth : width / scale; }
 	int32 LayoutHeight() const { return logicalHeight > 0 ? logicalHeight : height / scale; }
+	// The mode as it lies on the desk: a quarter turn swaps its sides.
+	bool Turned() const { return (transform & 1) != 0; }
+	int32 PixelWidth() const { return Turned() ? height : width; }
+	int32 PixelHeight() const { return Turned() ? width : height; }
 };
 
 // One connection to a Wayland compositor and the globals the display uses: the compositor,
@@ -60,6 +67,9 @@ public:
 	wl_compositor* Compositor() const { return fCompositor; }
 	wl_shm* Shm() const { return fShm; }
 	xdg_wm_base* Shell() const { return fShell; }
+	// What a surface needs to be drawn at a fractional scale; nullptr where not offered.
+	wp_viewporter* Viewporter() const { return fViewporter; }
+	wp_fractional_scale_manager_v1* FractionalScales() const { return fFractionalScales; }
 	wl_seat* Seat() const { return fSeat; }
 	// What the seat has now (WL_SEAT_CAPABILITY_POINTER, _KEYBOARD), and who hears of changes.
 	uint32_t SeatCapabilities() const { return fSeatCapabilities; }
@@ -95,6 +105,8 @@ private:
 	wl_compositor* fCompositor = nullptr;
 	wl_shm* fShm = nullptr;
 	xdg_wm_base* fShell = nullptr;
+	wp_viewporter* fViewporter = nullptr;
+	wp_fractional_scale_manager_v1* fFractionalScales = nullptr;
 	wl_seat* fSeat = nullptr;
 	uint32_t fSeatCapabilities = 0;
 	std::function<void(uint32_t)> fSeatListener;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,7 @@ firstLine(const std::filesystem::path& path)
 } // namespace
 
 std::optional<host::PixelBuffer>
-copyOutput(const std::string& outputName, std::string* reason)
+copyOutput(const std::string& outputName, double scale, std::string* reason)
 {
 	if (outputName.empty()) {
 		*reason = "the compositor gives its outputs no names to copy them by";
@@ -108,9 +109,12 @@ copyOutput(const std::string& outputName, std::string* reason)
 	const std::string messages = (folder->Path() / "grim.txt").string();
 
 	// No shell: the output's name is one argument, whatever it holds. The picture is written
-	// uncompressed, since it is read back at once.
+	// uncompressed, since it is read back at once. grim's own scale is the largest of all the
+	// outputs', which would enlarge those of a smaller one.
+	char scaleText[32];
+	std::snprintf(scaleText, sizeof scaleText, "%.6g", scale);
 	std::vector<std::string> arguments
-		= {"grim", "-t", "png", "-l", "0", "-o", outputName, picture};
+		= {"grim", "-t", "png", "-l", "0", "-s", scaleText, "-o", outputName, picture};
 	std::vector<char*> argv;
 	for (std::string& argument : arguments)
 		argv.push_back(argument.data());

@@ -71,6 +71,17 @@ samePicture(const host::PixelBuffer& a, const host::PixelBuffer& b)
 	return true;
 }
 
+// The scale an output's surface is drawn at, and so its copy taken at: its own pixels to its
+// layout size where the compositor tells fractional scales, else the integer scale it gives.
+double
+drawnScale(const WaylandConnection& connection, const WaylandOutput& output)
+{
+	if (connection.Viewporter() != nullptr && connection.FractionalScales() != nullptr
+		&& output.LayoutWidth() > 0 && output.PixelWidth() > 0)
+		return double(output.PixelWidth()) / output.LayoutWidth();
+	return output.scale;
+}
+
 } // namespace
 
 bool
@@ -101,7 +112,8 @@ public:
 	{
 		fSeat.Attach(*fSurface);
 	}
-	// A surface on a connection of its own, run at the size it has; a new size restarts it.
+	// A surface on a connection of its own, run at the pixels it covers; new ones (a new size,
+	// scale or turn of its output) restart it.
 	// One that covers the output of that name holds once the output is gone, where the
 	// compositor may move it, until its run is ended; when another output goes, it covers its
 	// own anew, since the compositor may have moved the other's workspace over it.
@@ -115,7 +127,7 @@ public:
 		fOutputName(std::move(outputName)),
 		fTitle(std::move(title)),
 		fOutputsGone(fConnection.OutputsGone()),
-		fRunSize(PixelSize{surface->Width(), surface->Height()}),
+		fRunSize(surface->Pixels()),
 		fSurface(std::move(surface)),
 		fOverlay(showFrameRate ? std::make_unique<OverlayText>() : nullptr)
 	{
@@ -149,7 +161,7 @@ public:
 			}
 		}
 		if (fRunSize && fSurface->Configured()) {
-			const PixelSize now{fSurface->Width(), fSurface->Height()};
+			const PixelSize now = fSurface->Pixels();
 			if (now != *fRunSize) {
 				fRunSize = now;
 				return PresenterAnswer::RestartAt(now);
@@ -221,28 +233,33 @@ WaylandDisplay::CopyDesktop()
 			output->LayoutHeight()};
 		if (area.width <= 0 || area.height <= 0)
 			continue;
-		const host::PixelBuffer copy = CopyOf(*output, area.width, area.height);
+		host::PixelBuffer copy = CopyOf(*output, area);
 		// A copy in pixels of an output of a larger scale is laid out at the layout's size.
 		host::PixelBuffer part = fDesktop.Area(area.x, area.y, area.width, area.height);
 		host::scaleNearest(copy, part);
-		fOutputs.push_back({output->name, area, std::nullopt});
+		// Its run is drawn at its own pixels, from the copy that has them all.
+		const bool scaled = copy.Width() != area.width || copy.Height() != area.height;
+		fOutputs.push_back(
+			{output->name, area, scaled ? std::optional(std::move(copy)) : std::nullopt});
 	}
 	fCovers = !fOptions.window && !fOutputs.empty();
 }
 
 host::PixelBuffer
-WaylandDisplay::CopyOf(const WaylandOutput& output, int32 width, int32 height)
+WaylandDisplay::CopyOf(const WaylandOutput& output, const DesktopArea& area)
 {
+	const double scale = drawnScale(fConnection, output);
 	const bool first = fUncopied.empty();
 	if (first) {
-		if (std::optional<host::PixelBuffer> copy = copyOutput(output.name, &fUncopied))
+		if (std::optional<host::PixelBuffer> copy = copyOutput(output.name, scale, &fUncopied))
 			return std::move(*copy);
 	}
 	if (first && !fUncopied.empty())
 		std::fprintf(stderr,
 			"saverhost: warning: %s; the saver shows the built-in desktop instead\n",
 			fUncopied.c_str());
-	return paintBuiltInDesktop(width, height, windowTitle(fOptions));
+	return paintBuiltInDesktop(int32(area.width * scale + 0.5), int32(area.height * scale + 0.5),
+		windowTitle(fOptions));
 }
 
 host::PixelBuffer
@@ -250,10 +267,10 @@ WaylandDisplay::SettledCopyOf(const WaylandOutput& output, const DesktopArea& ar
 {
 	// The desktop paints an output a moment after it comes: the copy is taken once two in a row
 	// agree.
-	host::PixelBuffer copy = CopyOf(output, area.width, area.height);
+	host::PixelBuffer copy = CopyOf(output, area);
 	for (int tries = 0; tries < kSettleTries && fUncopied.empty(); tries++) {
 		SystemClock().Sleep(kSettleInterval);
-		host::PixelBuffer again = CopyOf(output, area.width, area.height);
+		host::PixelBuffer again = CopyOf(output, area);
 		const bool settled = samePicture(again, copy);
 		copy = std::move(again);
 		if (settled)
@@ -337,7 +354,7 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 		surface->SetEndOn({true, true, true});
 	}
 	const PixelSize size = surface->Configured() && surface->Width() > 0 && surface->Height() > 0
-		? PixelSize{surface->Width(), surface->Height()}
+		? surface->Pixels()
 		: PixelSize{area.width, area.height};
 	std::optional<host::PixelBuffer> shown;
 	if (const PlacedOutput* placed = PlacedAt(area); placed != nullptr && placed->shown)

@@ -68,12 +68,15 @@ private:
 	struct PlacedOutput {
 		std::string name;
 		DesktopArea area; // in the desktop picture, or beyond it for one that came later
-		std::optional<host::PixelBuffer> shown; // what one that came later showed
+		// What it showed at its own pixels, where the desktop picture has fewer (a scale above
+		// 1), or what one that came later showed.
+		std::optional<host::PixelBuffer> shown;
 	};
 
 	void CopyDesktop();
-	// Copies the output as it shows; the built-in desktop where it cannot be copied.
-	host::PixelBuffer CopyOf(const WaylandOutput& output, int32 width, int32 height);
+	// Copies the output as it shows, at the pixels it has at the scale its run is drawn at; the
+	// built-in desktop where it cannot be copied.
+	host::PixelBuffer CopyOf(const WaylandOutput& output, const DesktopArea& area);
 	// The same, once the output shows the same twice in a row, for an output that has just come.
 	host::PixelBuffer SettledCopyOf(const WaylandOutput& output, const DesktopArea& area);
 	// Drops the outputs that went, else places those that came; whether any did.

@@ -1,10 +1,13 @@
 #include "display/wayland/WaylandSurface.h"
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace saverhost {
@@ -14,6 +17,8 @@ namespace {
 // How long a surface waits for the compositor's first configuration before it gives up.
 constexpr bigtime_t kConfigureTimeout = 5000000;
 constexpr bigtime_t kConfigureSlice = 50000;
+// The fractional-scale protocol counts scales in 120ths.
+constexpr int32 kWholeScale = 120;
 
 int32
 scaled(int32 value, int32 from, int32 to)
@@ -66,6 +71,15 @@ WaylandSurface::WaylandSurface(
 	fCover(cover)
 {
 	fSurface = wl_compositor_create_surface(connection.Compositor());
+	static const wl_surface_listener surfaceListener = {HandleEnter, HandleLeave};
+	wl_surface_add_listener(fSurface, &surfaceListener, this);
+	if (connection.Viewporter() != nullptr && connection.FractionalScales() != nullptr) {
+		static const wp_fractional_scale_v1_listener scaleListener = {HandlePreferredScale};
+		fViewport = wp_viewporter_get_viewport(connection.Viewporter(), fSurface);
+		fFractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(
+			connection.FractionalScales(), fSurface);
+		wp_fractional_scale_v1_add_listener(fFractionalScale, &scaleListener, this);
+	}
 }
 
 void
@@ -89,6 +103,7 @@ WaylandSurface::CoverOutput(
 	const int32 width = output != nullptr ? output->LayoutWidth() : 0;
 	const int32 height = output != nullptr ? output->LayoutHeight() : 0;
 	std::unique_ptr<WaylandSurface> surface(new WaylandSurface(connection, true, width, height));
+	surface->fCovered = output != nullptr ? output->output : nullptr;
 	surface->MakeToplevel(title);
 	xdg_toplevel_set_fullscreen(surface->fToplevel, output != nullptr ? output->output : nullptr);
 	surface->WaitForConfigure();
@@ -117,6 +132,10 @@ WaylandSurface::~WaylandSurface()
 		xdg_toplevel_destroy(fToplevel);
 	if (fXdgSurface != nullptr)
 		xdg_surface_destroy(fXdgSurface);
+	if (fFractionalScale != nullptr)
+		wp_fractional_scale_v1_destroy(fFractionalScale);
+	if (fViewport != nullptr)
+		wp_viewport_destroy(fViewport);
 	wl_surface_destroy(fSurface);
 	wl_display_flush(fConnection.Display());
 }
@@ -215,13 +234,95 @@ WaylandSurface::HandleFrameDone(void* data, wl_callback* callback, uint32_t)
 	self.fFrameCallback = nullptr;
 }
 
+void
+WaylandSurface::HandleEnter(void* data, wl_surface*, wl_output* output)
+{
+	static_cast<WaylandSurface*>(data)->fEntered.push_back(output);
+}
+
+void
+WaylandSurface::HandleLeave(void* data, wl_surface*, wl_output* output)
+{
+	std::erase(static_cast<WaylandSurface*>(data)->fEntered, output);
+}
+
+void
+WaylandSurface::HandlePreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120)
+{
+	static_cast<WaylandSurface*>(data)->fPreferred120 = scale120;
+}
+
+int32
+WaylandSurface::IntegerScale() const
+{
+	// Older surfaces take no buffer scale.
+	if (wl_surface_get_version(fSurface) < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
+		return 1;
+	const auto& outputs = fConnection.Outputs();
+	const auto largest = [&](const auto& counts) {
+		int32 scale = 0;
+		for (const auto& output : outputs)
+			if (counts(output->output))
+				scale = std::max(scale, output->scale);
+		return scale;
+	};
+	int32 scale = largest([&](wl_output* output) {
+		return std::find(fEntered.begin(), fEntered.end(), output) != fEntered.end();
+	});
+	if (scale == 0 && fCovered != nullptr)
+		scale = largest([&](wl_output* output) { return output == fCovered; });
+	if (scale == 0 && fCovered == nullptr)
+		scale = largest([](wl_output*) { return true; });
+	return std::max(scale, 1);
+}
+
+int32
+WaylandSurface::Scale120() const
+{
+	if (fViewport != nullptr && fPreferred120 > 0)
+		return int32(std::min<uint32_t>(fPreferred120, INT32_MAX));
+	return IntegerScale() * kWholeScale;
+}
+
+PixelSize
+WaylandSurface::Pixels() const
+{
+	const int64 scale = Scale120();
+	const auto atScale = [&](int32 size) {
+		return int32(std::clamp<int64>((size * scale + kWholeScale / 2) / kWholeScale, 0,
+			INT32_MAX));
+	};
+	return {atScale(fWidth), atScale(fHeight)};
+}
+
+void
+WaylandSurface::SetBufferScale(int32 scale120)
+{
+	if (fViewport != nullptr) {
+		// The viewport sets the surface's size, whatever the buffer's: one buffer pixel is one
+		// of the output's at any scale.
+		if (fToldSize != PixelSize{fWidth, fHeight}) {
+			fToldSize = {fWidth, fHeight};
+			wp_viewport_set_destination(fViewport, fWidth, fHeight);
+		}
+		return;
+	}
+	const int32 scale = scale120 / kWholeScale;
+	if (scale != fToldScale && wl_surface_get_version(fSurface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
+		fToldScale = scale;
+		wl_surface_set_buffer_scale(fSurface, scale);
+	}
+}
+
 bool
 WaylandSurface::Show(
 	const host::PixelBuffer& frame, const std::function<void(host::PixelBuffer&)>& drawOver)
 {
 	if (!WantsFrame() || frame.Width() <= 0 || frame.Height() <= 0)
 		return false;
-	ShmBuffer* buffer = fBuffers.Free(fWidth, fHeight);
+	const int32 scale = Scale120();
+	const PixelSize pixels = Pixels();
+	ShmBuffer* buffer = fBuffers.Free(pixels.width, pixels.height);
 	if (buffer == nullptr)
 		return false;
 	scaleInto(frame, *buffer);
@@ -233,11 +334,12 @@ WaylandSurface::Show(
 	static const wl_callback_listener frameListener = {HandleFrameDone};
 	fFrameCallback = wl_surface_frame(fSurface);
 	wl_callback_add_listener(fFrameCallback, &frameListener, this);
+	SetBufferScale(scale);
 	wl_surface_attach(fSurface, buffer->Buffer(), 0, 0);
 	if (wl_surface_get_version(fSurface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
 		wl_surface_damage_buffer(fSurface, 0, 0, buffer->Width(), buffer->Height());
 	else
-		wl_surface_damage(fSurface, 0, 0, buffer->Width(), buffer->Height());
+		wl_surface_damage(fSurface, 0, 0, fWidth, fHeight);
 	wl_surface_commit(fSurface);
 	buffer->MarkBusy();
 	fConnection.Dispatch(0);

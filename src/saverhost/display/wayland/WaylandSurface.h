@@ -5,23 +5,29 @@
 #include "pictures/Rgb32.h"
 #include "display/wayland/ShmBuffers.h"
 #include "display/wayland/WaylandConnection.h"
+#include "support/PixelSize.h"
 
 #include <SupportDefs.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct wl_array;
 struct wl_callback;
+struct wl_output;
 struct wl_surface;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 struct xdg_surface;
 struct xdg_toplevel;
 
 namespace saverhost {
 
 // A desktop-shell surface that shows frames: full screen on one output, or an ordinary window.
-// Frames are scaled to the size the compositor gives it; a frame is taken only when the
+// Frames are scaled to the pixels it covers: the size the compositor gives it at the scale of the
+// outputs it is on (a fractional one where the compositor tells one); a frame is taken only when the
 // compositor has asked for one (its frame callback), so a surface that nobody sees draws nothing.
 class WaylandSurface {
 public:
@@ -37,9 +43,15 @@ public:
 	WaylandSurface& operator=(const WaylandSurface&) = delete;
 
 	wl_surface* Surface() const { return fSurface; }
-	// The size the compositor gave, else the one asked for; 0 while unknown.
+	// The size the compositor gave, else the one asked for, in the layout's units; 0 while
+	// unknown.
 	int32 Width() const { return fWidth; }
 	int32 Height() const { return fHeight; }
+	// The size of the buffers it shows: the pixels it covers on its output, its size at its
+	// scale. It changes with the scale as with the size.
+	PixelSize Pixels() const;
+	// The scale its buffers are drawn at, in 120ths (the fractional-scale protocol's unit).
+	int32 Scale120() const;
 	// The compositor's first configuration has come.
 	bool Configured() const { return fConfigured; }
 	// The compositor is waiting for a frame: configured, and the last frame's callback has come.
@@ -57,7 +69,7 @@ public:
 	// Whether the pointer is hidden over the surface.
 	bool HidesCursor() const { return fCover; }
 
-	// Shows the frame scaled to the surface, with what drawOver draws over it, and asks for the
+	// Shows the frame scaled to the surface's pixels, with what drawOver draws over it, and asks for the
 	// next frame callback. False when nothing was shown: the compositor is not waiting for a
 	// frame, or holds both buffers.
 	bool Show(const host::PixelBuffer& frame,
@@ -72,7 +84,15 @@ private:
 		void* data, xdg_toplevel* toplevel, int32_t width, int32_t height, wl_array* states);
 	static void HandleToplevelClose(void* data, xdg_toplevel* toplevel);
 	static void HandleFrameDone(void* data, wl_callback* callback, uint32_t time);
+	static void HandleEnter(void* data, wl_surface* surface, wl_output* output);
+	static void HandleLeave(void* data, wl_surface* surface, wl_output* output);
+	static void HandlePreferredScale(void* data, wp_fractional_scale_v1* scale, uint32_t scale120);
 	void WaitForConfigure();
+	// The largest scale of the outputs it is on; before it is on one, its output's (a cover)
+	// or the largest there is (a window, most likely where it will be placed).
+	int32 IntegerScale() const;
+	// Tells the compositor the scale of the buffer about to be attached.
+	void SetBufferScale(int32 scale120);
 
 	WaylandConnection& fConnection;
 	wl_surface* fSurface = nullptr;
@@ -80,6 +100,15 @@ private:
 	xdg_toplevel* fToplevel = nullptr;
 	wl_callback* fFrameCallback = nullptr;
 	ShmBufferPair fBuffers;
+	// Where the compositor tells a fractional scale: the buffer is shown at the surface's size.
+	wp_viewport* fViewport = nullptr;
+	wp_fractional_scale_v1* fFractionalScale = nullptr;
+	uint32_t fPreferred120 = 0;
+	wl_output* fCovered = nullptr;
+	std::vector<wl_output*> fEntered;
+	// What the compositor was last told: the buffer scale, or the viewport's size.
+	int32 fToldScale = 1;
+	PixelSize fToldSize;
 
 	int32 fWidth;
 	int32 fHeight;

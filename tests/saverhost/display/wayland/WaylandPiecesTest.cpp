@@ -81,14 +81,14 @@ TEST(WaylandPieces, TheOutputsAreNamedAndGrimCopiesExactlyWhatTheyShow)
 	EXPECT_EQ(connection.Outputs()[0]->height, kHeight);
 
 	std::string reason;
-	const std::optional<host::PixelBuffer> copy = copyOutput("HEADLESS-1", &reason);
+	const std::optional<host::PixelBuffer> copy = copyOutput("HEADLESS-1", 1, &reason);
 	ASSERT_TRUE(copy) << reason;
 	EXPECT_TRUE(samePixels(*copy, desktop));
 
 	// An output that is not there, and a name that looks like one of grim's options.
 	for (const std::string name : {"NOWHERE-7", "-c"}) {
 		reason.clear();
-		EXPECT_FALSE(copyOutput(name, &reason));
+		EXPECT_FALSE(copyOutput(name, 1, &reason));
 		EXPECT_NE(reason.find("grim could not copy the output '" + name + "'"), std::string::npos)
 			<< reason;
 	}

@@ -78,7 +78,8 @@ swayAccount()
 	return {account->pw_uid, account->pw_gid};
 }
 
-SwayServer::SwayServer(const host::PixelBuffer& desktop, SwayOutputs outputs) :
+SwayServer::SwayServer(
+	const host::PixelBuffer& desktop, SwayOutputs outputs, const OutputLook& look) :
 	fWindows(outputs == SwayOutputs::XWindows ? std::make_unique<XvfbServer>(640, 480) : nullptr),
 	fFolder(makePrivateFolder())
 {
@@ -88,9 +89,9 @@ SwayServer::SwayServer(const host::PixelBuffer& desktop, SwayOutputs outputs) :
 	const std::filesystem::path config = fFolder / "sway.config";
 	{
 		std::ofstream out(config);
-		out << "output " << OutputName(1) << " resolution " << desktop.Width() << "x"
-			<< desktop.Height() << " bg " << background.string() << " center\n"
-			<< "xwayland disable\n"
+		for (const std::string& word : OutputCommand(OutputName(1), desktop, background, look))
+			out << word << " ";
+		out << "\nxwayland disable\n"
 			<< "default_border none\n";
 	}
 	giveTo(config, account, 0644);
@@ -142,8 +143,8 @@ SwayServer::SwayServer(const host::PixelBuffer& desktop, SwayOutputs outputs) :
 	}
 }
 
-SwayServer::SwayServer(int width, int height) :
-	SwayServer(saverhost::makePicture(width, height, 0x336699))
+SwayServer::SwayServer(int width, int height, const OutputLook& look) :
+	SwayServer(saverhost::makePicture(width, height, 0x336699), SwayOutputs::Headless, look)
 {
 }
 
@@ -205,17 +206,36 @@ SwayServer::Succeeds(const std::vector<std::string>& args) const
 	return Run(argv, fFolder / "swaymsg.txt") == 0;
 }
 
+std::vector<std::string>
+SwayServer::OutputCommand(const std::string& name, const host::PixelBuffer& desktop,
+	const std::filesystem::path& background, const OutputLook& look)
+{
+	const bool turned = look.transform.find("90") != std::string::npos
+		|| look.transform.find("270") != std::string::npos;
+	const int width = turned ? desktop.Height() : desktop.Width();
+	const int height = turned ? desktop.Width() : desktop.Height();
+	fScales[name] = look.scale;
+	return {"output", name, "resolution", std::to_string(width) + "x" + std::to_string(height),
+		"scale", std::to_string(look.scale), "transform", look.transform, "bg", background.string(),
+		"center"};
+}
+
+void
+SwayServer::SetLook(const std::string& name, const OutputLook& look)
+{
+	Message({"output", name, "scale", std::to_string(look.scale), "transform", look.transform});
+	fScales[name] = look.scale;
+}
+
 std::string
-SwayServer::AddOutput(const host::PixelBuffer& desktop)
+SwayServer::AddOutput(const host::PixelBuffer& desktop, const OutputLook& look)
 {
 	Message({"create_output"});
 	fOutputs++;
 	const std::string name = OutputName(fOutputs);
 	const std::filesystem::path background
 		= WritePicture(desktop, "desktop-" + std::to_string(fOutputs) + ".png");
-	Message({"output", name, "resolution",
-		std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()), "bg",
-		background.string(), "center"});
+	Message(OutputCommand(name, desktop, background, look));
 	const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
 	for (;;) {
 		try {
@@ -236,9 +256,7 @@ SwayServer::PlugOutput(const host::PixelBuffer& desktop)
 	const std::filesystem::path background
 		= WritePicture(desktop, "desktop-" + std::to_string(fOutputs + 1) + ".png");
 	// Sway keeps the configuration of an output it does not have yet for when it comes.
-	Message({"output", name, "resolution",
-		std::to_string(desktop.Width()) + "x" + std::to_string(desktop.Height()), "bg",
-		background.string(), "center"});
+	Message(OutputCommand(name, desktop, background, {}));
 	Message({"create_output"});
 	fOutputs++;
 	return name;
@@ -286,7 +304,11 @@ SwayServer::Screenshot(const std::string& which) const
 {
 	const std::string output = which.empty() ? OutputName(1) : which;
 	const std::filesystem::path shot = fFolder / ("shot-" + output + ".png");
-	if (Run({"grim", "-t", "png", "-l", "0", "-o", output, shot.string()}, fFolder / "grim.log")
+	// grim's own scale is the largest of all the outputs'.
+	const auto scaled = fScales.find(output);
+	const std::string scale = std::to_string(scaled != fScales.end() ? scaled->second : 1);
+	if (Run({"grim", "-t", "png", "-l", "0", "-s", scale, "-o", output, shot.string()},
+			fFolder / "grim.log")
 		!= 0)
 		throw std::runtime_error("grim failed: " + textOf(fFolder / "grim.log"));
 	return saverhost::readPicture(shot);

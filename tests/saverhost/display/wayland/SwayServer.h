@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,16 +27,27 @@ class XvfbServer;
 // of Debian's sway 1.7 can only be added.
 enum class SwayOutputs { Headless, XWindows };
 
+// How an output lies on the desk: its scale and sway's transform ("90", "flipped-270", ...).
+struct OutputLook {
+	int scale = 1;
+	std::string transform = "normal";
+};
+
 // Debian's sway as a compositor of its own for one test, without a GPU or input devices, its
-// first output of the given size showing the desktop picture in the middle. Sway refuses to run
+// first output showing the desktop picture in the middle. An output's picture has its pixels as
+// they lie on the desk: its mode is the picture's size, turned back for a quarter turn. Sway refuses to run
 // as root: from root it runs as the test account that scripts/test-user.sh makes. Throws
 // std::runtime_error, with the reason, when it cannot start.
 class SwayServer {
 public:
-	explicit SwayServer(
-		const host::PixelBuffer& desktop, SwayOutputs outputs = SwayOutputs::Headless);
+	explicit SwayServer(const host::PixelBuffer& desktop,
+		SwayOutputs outputs = SwayOutputs::Headless, const OutputLook& look = {});
+	SwayServer(const host::PixelBuffer& desktop, const OutputLook& look) :
+		SwayServer(desktop, SwayOutputs::Headless, look)
+	{
+	}
 	// An output of that size in one colour.
-	SwayServer(int width, int height);
+	SwayServer(int width, int height, const OutputLook& look = {});
 	~SwayServer();
 	SwayServer(const SwayServer&) = delete;
 	SwayServer& operator=(const SwayServer&) = delete;
@@ -51,21 +63,27 @@ public:
 	// The same, whether sway carried it out: a command with criteria fails when nothing matches.
 	bool Succeeds(const std::vector<std::string>& args) const;
 	// Adds an output of that size showing the picture; its name.
-	std::string AddOutput(const host::PixelBuffer& desktop);
+	std::string AddOutput(const host::PixelBuffer& desktop, const OutputLook& look = {});
 	// The same, at once, as a monitor is plugged in: the output comes with its size and picture,
 	// and the call does not wait for them to show.
 	std::string PlugOutput(const host::PixelBuffer& desktop);
+	// Gives the output a new scale or turn.
+	void SetLook(const std::string& name, const OutputLook& look);
 	// Takes the output away, as a monitor is unplugged.
 	void UnplugOutput(const std::string& name);
 	// The name of the output that the index-th (from 1) one added gets.
 	std::string OutputName(int index) const;
-	// What the output shows now (the first output by default), by grim.
+	// What the output shows now (the first output by default), by grim, at the output's scale.
 	host::PixelBuffer Screenshot(const std::string& output = "") const;
 
 private:
 	// Runs a program of the test as a client of the compositor; its exit code.
 	int Run(const std::vector<std::string>& argv, const std::filesystem::path& output) const;
 	std::filesystem::path WritePicture(const host::PixelBuffer& desktop, const std::string& name);
+	// Sway's configuration of an output that shows desktop as look says.
+	std::vector<std::string> OutputCommand(const std::string& name,
+		const host::PixelBuffer& desktop, const std::filesystem::path& background,
+		const OutputLook& look);
 
 	std::unique_ptr<XvfbServer> fWindows; // the X server that the outputs are windows on
 	std::filesystem::path fFolder;        // the runtime folder, the configuration and the pictures
@@ -73,6 +91,7 @@ private:
 	std::string fSocket;
 	std::filesystem::path fIpcSocket;
 	int fOutputs = 0;
+	std::map<std::string, int> fScales; // of the outputs, as configured
 };
 
 #endif

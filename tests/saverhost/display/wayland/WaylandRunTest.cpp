@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "ChildProcess.h"
+#include "pictures/DesktopPart.h"
 #include "pictures/PictureFiles.h"
 #include "ScreenPictures.h"
 #include "SwayServer.h"
@@ -162,15 +163,18 @@ TEST(WaylandRun, TheOtherCommandsOpenWindowsThatEndWhenClosed)
 	struct Case {
 		std::vector<std::string> args;
 		const char* kind; // sway tiles an ordinary window and floats one of a fixed size
+		int scale = 1;
 	};
 	const Case cases[] = {
 		{{"run", "--window"}, "tiling"},
 		{{"preview"}, "floating"},
 		{{"config"}, "floating"},
+		// The kits paint the panel at 1x: each of its pixels covers 2 x 2 of the output's.
+		{{"config"}, "floating", 2},
 	};
 	for (const Case& c : cases) {
-		SCOPED_TRACE(c.args.back());
-		SwayServer sway(kOutputWidth, kOutputHeight);
+		SCOPED_TRACE(c.args.back() + " at scale " + std::to_string(c.scale));
+		SwayServer sway(kOutputWidth * c.scale, kOutputHeight * c.scale, {c.scale});
 		TempFolder folder;
 		std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, c.args);
 		const std::vector<std::string> window = {std::string("[app_id=saverhost ") + c.kind + "]"};
@@ -190,13 +194,15 @@ TEST(WaylandRun, TheOtherCommandsOpenWindowsThatEndWhenClosed)
 				headless);
 			ASSERT_EQ(painter.Wait(20s).value_or(-1), 0);
 			const host::PixelBuffer panel = saverhost::readPicture(panelFile);
-			const int left = (kOutputWidth - panel.Width()) / 2;
-			const int top = (kOutputHeight - panel.Height()) / 2;
+			const int left = (kOutputWidth - panel.Width()) / 2 * c.scale;
+			const int top = (kOutputHeight - panel.Height()) / 2 * c.scale;
 			EXPECT_TRUE(eventually([&] {
 				const host::PixelBuffer shot = sway.Screenshot();
-				for (int y = 0; y < panel.Height(); y++)
-					for (int x = 0; x < panel.Width(); x++)
-						if (((shot.Pixel32(left + x, top + y) ^ panel.Pixel32(x, y)) & 0xffffff)
+				for (int y = 0; y < panel.Height() * c.scale; y++)
+					for (int x = 0; x < panel.Width() * c.scale; x++)
+						if (((shot.Pixel32(left + x, top + y)
+								 ^ panel.Pixel32(x / c.scale, y / c.scale))
+								& 0xffffff)
 							!= 0)
 							return false;
 				return true;
@@ -257,6 +263,101 @@ TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)
 	ASSERT_TRUE(status) << logOf(folder);
 	EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(secondName), second); }));
+}
+
+// Outputs of a scale above 1, turned or flipped, alone or beside others: each shows the exact
+// tunnel of its own pixels as they lie on the desk, which is what grim copies at its scale.
+TEST(WaylandOutputThreads, EachOutputShowsTheExactTunnelOfItsOwnPixelsAtItsScaleAndTurn)
+{
+	// The desktop picture of each output, as it lies on the desk, is a test desktop of its size.
+	struct Output {
+		int width;
+		int height;
+		OutputLook look;
+	};
+	struct Case {
+		const char* name;
+		std::vector<Output> outputs;
+	};
+	const Case cases[] = {
+		{"scale 2", {{240, 180, {2}}}},
+		{"scale 2, turned", {{180, 240, {2, "90"}}}},
+		{"flipped and turned", {{90, 120, {1, "flipped-270"}}}},
+		{"scales 1 and 2 beside each other", {{kWidth, kHeight, {1}}, {200, 160, {2}}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<host::PixelBuffer> desktops;
+		for (const Output& output : c.outputs)
+			desktops.push_back(testDesktop(output.width, output.height, 0x804000 * desktops.size()));
+		SwayServer sway(desktops[0], c.outputs[0].look);
+		std::vector<std::string> names = {sway.OutputName(1)};
+		for (size_t i = 1; i < c.outputs.size(); i++)
+			names.push_back(sway.AddOutput(desktops[i], c.outputs[i].look));
+		TempFolder folder;
+		std::vector<std::vector<host::PixelBuffer>> frames;
+		for (size_t i = 0; i < c.outputs.size(); i++) {
+			const std::filesystem::path own = folder / names[i];
+			std::filesystem::create_directory(own);
+			frames.push_back(headlessFrames(own, desktops[i], 400));
+		}
+		std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
+		for (size_t i = 0; i < c.outputs.size(); i++)
+			EXPECT_TRUE(waitForFrameOn(sway, names[i], frames[i]))
+				<< names[i] << " shows no exact tunnel of its own pixels; " << logOf(folder);
+		saverhost->Signal(SIGTERM);
+		EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	}
+}
+
+// A new scale leaves an output its pixels, so its run goes on, shown at the new scale; a
+// quarter turn gives it new ones, and only its run starts again, at them.
+TEST(WaylandOutputThreads, AScaleOrTurnOfAnOutputDuringTheRunIsFollowedThereAlone)
+{
+	const host::PixelBuffer first = testDesktop(240, 180);
+	const host::PixelBuffer second = testDesktop(kWidth / 2, kHeight / 2, 0x804000);
+	SwayServer sway(first, {2});
+	const std::string firstName = sway.OutputName(1);
+	const std::string secondName = sway.AddOutput(second);
+	TempFolder folder;
+	TempFolder secondFolder;
+	// Enough frames for the whole test at the tick.
+	const std::vector<host::PixelBuffer> firstFrames = headlessFrames(folder.Path(), first, 1000);
+	const std::vector<host::PixelBuffer> secondFrames
+		= headlessFrames(secondFolder.Path(), second, 1000);
+	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
+	const std::optional<int> before = waitForFrameOn(sway, firstName, firstFrames);
+	ASSERT_TRUE(before) << logOf(folder);
+
+	sway.SetLook(firstName, {1});
+	const std::optional<int> after = waitForFrameOn(sway, firstName, firstFrames);
+	ASSERT_TRUE(after) << "the output at scale 1 shows no exact tunnel; " << logOf(folder);
+	EXPECT_GT(*after, *before) << "its run started again";
+
+	// Turned, the output's copy is stretched over its new pixels, as for any new size.
+	TempFolder turnedFolder;
+	const std::vector<host::PixelBuffer> turnedFrames = headlessFrames(turnedFolder.Path(),
+		saverhost::desktopPart(first, {0, 0, 240, 180}, 240, 180, 180, 240), 400);
+	sway.SetLook(firstName, {1, "90"});
+	EXPECT_TRUE(waitForFrameOn(sway, firstName, turnedFrames))
+		<< "the turned output's run did not start again at its new pixels; " << logOf(folder);
+	const std::optional<int> still = waitForFrameOn(sway, secondName, secondFrames);
+	ASSERT_TRUE(still) << "the other output's tunnel stopped; " << logOf(folder);
+
+	saverhost->Signal(SIGTERM);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	// The first output's pixels before the turn and after it; one stretch for the other.
+	const std::string said = textOf(folder / "saverhost.log");
+	const std::string turned = "Monitor 120x90+0+0: Drew ";
+	const std::pair<std::string, const char*> stretches[] = {{turned, " frames of 240x180 "},
+		{turned, " frames of 180x240 "}, {"Monitor 80x60+120+0: Drew ", " frames of 80x60 "}};
+	for (const auto& [monitor, size] : stretches) {
+		int count = 0;
+		std::istringstream lines(said);
+		for (std::string line; std::getline(lines, line);)
+			count += line.find(monitor) != std::string::npos && line.find(size) != std::string::npos;
+		EXPECT_EQ(count, 1) << monitor << size << " in " << said;
+	}
 }
 
 // An output plugged in during the run gets a tunnel of what it showed; once it is unplugged
@@ -352,24 +453,37 @@ TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysS
 	}
 }
 
-TEST(WaylandWindowThreads, ARunIsDrawnAtTheWindowsSizeAndRestartsAtANewOne)
+// At the pixels the window covers: its size at the output's scale.
+TEST(WaylandWindowThreads, ARunIsDrawnAtTheWindowsPixelsAndRestartsAtNewOnes)
 {
-	SwayServer sway(400, 300);
-	TempFolder folder;
-	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run", "--window"});
-	const std::string window = "[app_id=saverhost tiling]";
-	ASSERT_TRUE(eventually([&] {
-		return sway.Succeeds({window, "mark", "found"});
-	})) << logOf(folder);
-	std::this_thread::sleep_for(500ms);
-	sway.Message({"[con_mark=found]", "floating", "enable,", "resize", "set", "200", "150"});
-	std::this_thread::sleep_for(500ms);
-	saverhost->Signal(SIGTERM);
-	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
-	// Tiled over the output, then floating at its new size: a line for each.
-	const std::string said = textOf(folder / "saverhost.log");
-	EXPECT_NE(said.find(" frames of 400x300 "), std::string::npos) << said;
-	EXPECT_NE(said.find(" frames of 200x150 "), std::string::npos) << said;
+	for (const int scale : {1, 2}) {
+		SCOPED_TRACE("scale " + std::to_string(scale));
+		SwayServer sway(400 * scale, 300 * scale, {scale});
+		TempFolder folder;
+		std::unique_ptr<ChildProcess> saverhost
+			= startSaverhost(sway, folder, {"run", "--window"});
+		const std::string window = "[app_id=saverhost tiling]";
+		ASSERT_TRUE(eventually([&] {
+			return sway.Succeeds({window, "mark", "found"});
+		})) << logOf(folder);
+		std::this_thread::sleep_for(500ms);
+		sway.Message({"[con_mark=found]", "floating", "enable,", "resize", "set", "200", "150"});
+		std::this_thread::sleep_for(500ms);
+		saverhost->Signal(SIGTERM);
+		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+		// Tiled over the output, then floating at its new size: a line for each, and no other.
+		const std::string said = textOf(folder / "saverhost.log");
+		const auto size = [&](int width, int height) {
+			return " frames of " + std::to_string(width * scale) + "x"
+				+ std::to_string(height * scale) + " ";
+		};
+		EXPECT_NE(said.find(size(400, 300)), std::string::npos) << said;
+		EXPECT_NE(said.find(size(200, 150)), std::string::npos) << said;
+		size_t lines = 0;
+		for (size_t at = said.find("Drew "); at != std::string::npos; at = said.find("Drew ", at + 1))
+			lines++;
+		EXPECT_EQ(lines, 2u) << said;
+	}
 }
 
 TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)

@@ -4,9 +4,16 @@
 #include "support/PartialFiles.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,17 +27,117 @@ fail(const std::filesystem::path& target, const char* doing, int error)
 	throw Failure(target.string() + ": " + doing + ": " + systemError(error));
 }
 
-// The temporary file of one replacement, locked for as long as it is written. Its name is the
-// same for every run, so that one a killed run left behind is found and reused.
+constexpr std::string_view kTemporaryMark = ".tmp-saverhost";
+constexpr size_t kRandomLength = 8;
+constexpr std::string_view kRandomLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// A name no one else can have guessed: the file's own name cut short enough that the whole
+// stays within a folder entry's limit, the mark and random letters.
+std::filesystem::path
+randomTemporaryFor(const std::filesystem::path& file)
+{
+	std::string base = file.filename().string();
+	const size_t room = NAME_MAX - kTemporaryMark.size() - 1 - kRandomLength;
+	if (base.size() > room) {
+		base.resize(room);
+		// Not in the middle of a UTF-8 character, for the messages that name it.
+		while (!base.empty() && (uint8_t(base.back()) & 0xc0) == 0x80)
+			base.pop_back();
+		if (!base.empty() && (uint8_t(base.back()) & 0xc0) == 0xc0)
+			base.pop_back();
+	}
+	unsigned char random[kRandomLength];
+	size_t got = 0;
+	while (got < sizeof random) {
+		const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			fail(file, "cannot draw a name for a temporary file", n < 0 ? errno : EIO);
+		got += size_t(n);
+	}
+	base += kTemporaryMark;
+	base += '-';
+	for (unsigned char byte : random)
+		base += kRandomLetters[byte % kRandomLetters.size()];
+	return file.parent_path() / base;
+}
+
+// A temporary name this program makes, or made before its names were random.
+bool
+isTemporaryName(std::string_view name)
+{
+	const size_t mark = name.rfind(kTemporaryMark);
+	if (mark == std::string_view::npos || mark == 0)
+		return false;
+	const std::string_view after = name.substr(mark + kTemporaryMark.size());
+	if (after.empty())
+		return true;
+	return after.size() == 1 + kRandomLength && after[0] == '-'
+		&& after.find_first_not_of(kRandomLetters, 1) == std::string_view::npos;
+}
+
+// Removes the temporary files of this user's runs that were killed before they could: a live
+// run holds a lock on its own for as long as it writes it. Another user's, or what is not a
+// regular file, is left alone. Once for each folder in a run: a run writes many frames into one.
+void
+removeStaleTemporaries(const std::filesystem::path& folder)
+{
+	static std::mutex lock;
+	static std::set<std::string> cleaned;
+	{
+		const std::lock_guard<std::mutex> guard(lock);
+		if (!cleaned.insert(folder.string()).second)
+			return;
+	}
+	const std::filesystem::path where = folder.empty() ? "." : folder;
+	std::error_code error;
+	for (std::filesystem::directory_iterator entry(where, error), end; !error && entry != end;
+		 entry.increment(error)) {
+		const std::filesystem::path path = entry->path();
+		if (!isTemporaryName(path.filename().string()))
+			continue;
+		const int descriptor
+			= ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+		if (descriptor < 0)
+			continue;
+		struct stat opened {};
+		struct stat named {};
+		if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)
+			&& opened.st_uid == ::geteuid() && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
+			&& ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev
+			&& named.st_ino == opened.st_ino)
+			::unlink(path.c_str());
+		::close(descriptor);
+	}
+}
+
+// The mode a new file gets: what the umask leaves of 0666, as open would give it.
+mode_t
+newFileMode()
+{
+	// Read, not set and put back: another thread may be creating a file meanwhile.
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.rfind("Umask:", 0) == 0)
+			return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
+	const mode_t mask = ::umask(022);
+	::umask(mask);
+	return 0666 & ~mask;
+}
+
+// The temporary file of one replacement: made new under a random name, mode 0600 until it is
+// whole, so that nothing someone put beside the target is ever opened, and locked for as long as
+// it is written so that no other run takes it for a killed one's.
 class TemporaryFile {
 public:
 	TemporaryFile(const std::filesystem::path& target, const std::filesystem::path& file) :
-		fTarget(target),
-		fPath(temporaryFileFor(file)),
-		fSlot(PartialFiles::List(fPath.string()))
+		fTarget(target)
 	{
+		removeStaleTemporaries(file.parent_path());
 		try {
-			openLocked();
+			create(file);
 		} catch (...) {
 			Discard();
 			throw;
@@ -40,11 +147,13 @@ public:
 	TemporaryFile(const TemporaryFile&) = delete;
 	TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-	// A new file takes the mode of the one it replaces.
-	void KeepModeOf(const struct stat& replaced)
+	const std::filesystem::path& Path() const { return fPath; }
+
+	// The mode of the file it replaces, or a new file's.
+	void GiveMode(mode_t mode)
 	{
-		if (::fchmod(fDescriptor, replaced.st_mode & 07777) != 0)
-			fail(fTarget, "cannot give the new file the mode of the old one", errno);
+		if (::fchmod(fDescriptor, mode & 07777) != 0)
+			fail(fTarget, "cannot give the new file its mode", errno);
 	}
 
 	void Write(std::span<const char> bytes)
@@ -66,8 +175,7 @@ public:
 	{
 		if (::rename(fPath.c_str(), file.c_str()) != 0)
 			fail(fTarget, "cannot replace it", errno);
-		fRenamed = true;
-		// Closing drops the lock, which now belongs to the file under its final name.
+		fCreated = false;
 		closeDescriptor();
 		PartialFiles::Unlist(fSlot);
 		fSlot = -1;
@@ -75,43 +183,48 @@ public:
 
 	void Discard() noexcept
 	{
-		if (fSlot >= 0 && fLocked && !fRenamed)
+		if (fCreated)
 			::unlink(fPath.c_str());
+		fCreated = false;
 		closeDescriptor();
 		PartialFiles::Unlist(fSlot);
 		fSlot = -1;
 	}
 
 private:
-	// Opened without truncating: until the lock is held, the file may be another program's
-	// that is writing it. A lock on a file that was renamed or removed meanwhile is no lock on
-	// this name, so it is taken again.
-	void openLocked()
+	void create(const std::filesystem::path& file)
 	{
-		for (;;) {
-			// A link or a FIFO planted under the name is refused, not followed or waited on.
-			fDescriptor = ::open(
-				fPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-			if (fDescriptor < 0)
-				fail(fTarget, "cannot create a temporary file beside it", errno);
+		for (int attempt = 0; attempt < 100; attempt++) {
+			fPath = randomTemporaryFor(file);
+			// Listed before it is made, so that a signal never leaves it behind; a name this
+			// random is no one else's file.
+			fSlot = PartialFiles::List(fPath.string());
+			// O_EXCL with O_NOFOLLOW: a file, a link or a FIFO already under the name is never
+			// opened, only a new file made here.
+			fDescriptor = ::open(fPath.c_str(),
+				O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+			if (fDescriptor < 0) {
+				const int error = errno;
+				PartialFiles::Unlist(fSlot);
+				fSlot = -1;
+				if (error == EEXIST)
+					continue;
+				fail(fTarget, "cannot create a temporary file beside it", error);
+			}
+			fCreated = true;
 			while (::flock(fDescriptor, LOCK_EX) != 0)
 				if (errno != EINTR)
 					fail(fTarget, "cannot lock the temporary file beside it", errno);
+			// Another run may have taken the new file for a stale one before it was locked.
 			struct stat opened {};
 			struct stat named {};
-			if (::fstat(fDescriptor, &opened) != 0)
-				fail(fTarget, "cannot look at the temporary file beside it", errno);
-			if (!S_ISREG(opened.st_mode))
-				fail(fTarget, "the temporary file beside it is not a regular file", EEXIST);
-			if (::lstat(fPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev
-				&& named.st_ino == opened.st_ino)
-				break;
-			closeDescriptor();
+			if (::fstat(fDescriptor, &opened) == 0 && ::lstat(fPath.c_str(), &named) == 0
+				&& named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+				return;
+			fCreated = false;
+			Discard();
 		}
-		// From here on the file under the name is this one's, to remove should it fail.
-		fLocked = true;
-		if (::ftruncate(fDescriptor, 0) != 0)
-			fail(fTarget, "cannot empty the temporary file beside it", errno);
+		fail(fTarget, "cannot create a temporary file beside it", EEXIST);
 	}
 
 	void closeDescriptor() noexcept
@@ -125,8 +238,7 @@ private:
 	std::filesystem::path fPath;
 	int fSlot = -1;
 	int fDescriptor = -1;
-	bool fLocked = false;
-	bool fRenamed = false;
+	bool fCreated = false;
 };
 
 // The rename is durable only once the folder's entry is on disk as well.
@@ -167,10 +279,38 @@ replacedFile(const std::filesystem::path& target)
 	throw Failure(target.string() + ": cannot follow the link: " + systemError(ELOOP));
 }
 
-std::filesystem::path
-temporaryFileFor(const std::filesystem::path& target)
+bool
+namesTemporaryFile(const std::filesystem::path& path)
 {
-	return target.string() + ".tmp-saverhost";
+	return isTemporaryName(path.filename().string());
+}
+
+namespace {
+
+// Whether the file a replacement of target writes is there, refusing what it must not replace.
+bool
+replaceableExists(
+	const std::filesystem::path& target, const std::filesystem::path& file, struct stat& existing)
+{
+	const bool exists = ::stat(file.c_str(), &existing) == 0;
+	if (!exists && errno != ENOENT)
+		fail(target, "cannot look at it", errno);
+	if (exists && S_ISDIR(existing.st_mode))
+		throw Failure(target.string() + ": is a folder, not a file");
+	if (exists && !S_ISREG(existing.st_mode))
+		throw Failure(target.string() + ": is not a regular file, so it is not replaced");
+	return exists;
+}
+
+} // namespace
+
+void
+checkReplaceable(const std::filesystem::path& target)
+{
+	const std::filesystem::path file = replacedFile(target);
+	struct stat existing {};
+	replaceableExists(target, file, existing);
+	TemporaryFile probe(target, file);
 }
 
 void
@@ -179,18 +319,11 @@ replaceFileAtomically(const std::filesystem::path& target, std::span<const char>
 {
 	const std::filesystem::path file = replacedFile(target);
 	struct stat existing {};
-	const bool exists = ::stat(file.c_str(), &existing) == 0;
-	if (!exists && errno != ENOENT)
-		fail(target, "cannot look at it", errno);
-	if (exists && S_ISDIR(existing.st_mode))
-		throw Failure(target.string() + ": is a folder, not a file");
-	if (exists && !S_ISREG(existing.st_mode))
-		throw Failure(target.string() + ": is not a regular file, so it is not replaced");
+	const bool exists = replaceableExists(target, file, existing);
 
 	TemporaryFile temporary(target, file);
-	if (exists)
-		temporary.KeepModeOf(existing);
 	temporary.Write(bytes);
+	temporary.GiveMode(exists ? existing.st_mode : newFileMode());
 	if (observer)
 		observer(ReplaceStep::TemporaryOnDisk);
 	temporary.RenameOver(file);

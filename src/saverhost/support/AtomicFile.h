@@ -15,20 +15,27 @@ enum class ReplaceStep {
 using ReplaceObserver = std::function<void(ReplaceStep)>;
 
 // Replaces target with bytes so that a reader sees either the old or the new file whole, even
-// after a crash: write TARGET.tmp-saverhost beside it, flush it to disk, rename it over the
+// after a crash: write a new temporary file beside it under a random name
+// (NAME.tmp-saverhost-XXXXXXXX, NAME cut short when the whole would be too long), flush it to
+// disk, give it the old file's mode (a new file's: 0666 less the umask), rename it over the
 // target, then flush the folder. A symbolic link is followed and the file it names replaced;
-// anything but a regular file or a new name is refused. The temporary file is locked while it is
-// written: one left by a program that was killed is taken over and replaced, another program's
-// save to the same target is waited for. Throws Failure naming the target; no temporary file is
-// left then, and none if a signal ends the program (see PartialFiles.h).
+// anything but a regular file or a new name is refused. The temporary file is locked while it
+// is written; the unlocked ones of this user that killed runs left in the folder are removed.
+// Throws Failure naming the target; no temporary file is left then, and none if a signal ends
+// the program (see PartialFiles.h).
 void replaceFileAtomically(const std::filesystem::path& target, std::span<const char> bytes,
 	const ReplaceObserver& observer = {});
+
+// Throws the Failure a replacement of target would, for what can be known before the bytes are
+// there: a target that is no regular file, a folder that cannot take a new file (read-only,
+// full of names, on a read-only file system). Makes a temporary file and removes it.
+void checkReplaceable(const std::filesystem::path& target);
 
 // The file a replacement of target writes: the target itself, or what its link names.
 std::filesystem::path replacedFile(const std::filesystem::path& target);
 
-// The name of the temporary file beside target.
-std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
+// Whether path has the name of a temporary file of a replacement.
+bool namesTemporaryFile(const std::filesystem::path& path);
 
 } // namespace saverhost
 

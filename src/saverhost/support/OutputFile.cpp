@@ -74,6 +74,8 @@ OutputFile::OutputFile(std::filesystem::path path) :
 		if (error != 0)
 			throw Failure(fPath.string() + ": cannot write there: " + folder.string() + ": "
 				+ systemError(error));
+		// A folder that takes no new file is found now, not after the whole run.
+		checkReplaceable(fPath);
 		return;
 	}
 	if (isStandardOutput(file)) {
@@ -82,8 +84,10 @@ OutputFile::OutputFile(std::filesystem::path path) :
 		refuseTerminal();
 		return;
 	}
-	if (S_ISREG(file.st_mode))
+	if (S_ISREG(file.st_mode)) {
+		checkReplaceable(fPath);
 		return;
+	}
 	if (S_ISCHR(file.st_mode) || S_ISFIFO(file.st_mode)) {
 		fStream = true;
 		return;

@@ -11,8 +11,8 @@ namespace saverhost {
 //  - a regular file, a new name, or a link to either: replaced atomically (AtomicFile.h);
 //  - "-", standard output under any of its names (/dev/stdout, /dev/fd/1), a character device
 //    or a FIFO: written straight through as a stream, never replaced or removed.
-// A folder, a block device, a socket, a name in a folder that does not exist, and standard output
-// on a terminal are refused.
+// A folder, a block device, a socket, a name in a folder that does not exist or takes no new file
+// (read-only), and standard output on a terminal are refused.
 class OutputFile {
 public:
 	// Throws Failure naming the path when nothing can be written there.

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,14 @@ std::vector<char>
 bytesOf(const std::string& text)
 {
 	return std::vector<char>(text.begin(), text.end());
+}
+
+mode_t
+currentUmask()
+{
+	const mode_t mask = ::umask(0);
+	::umask(mask);
+	return mask;
 }
 
 size_t
@@ -74,8 +85,10 @@ TEST(AtomicFileTest, ProcessKilledBeforeTheRenameLeavesTheOldFileIntact)
 	ASSERT_EQ(WEXITSTATUS(status), 7) << "the save went past the point where it was stopped";
 
 	EXPECT_EQ(readBytes(target), bytesOf("the old state"));
-	ASSERT_TRUE(std::filesystem::exists(temporaryFileFor(target)));
-	// The next save takes the killed one's temporary file over and leaves nothing beside.
+	ASSERT_EQ(entriesIn(folder.Path()), 2u);
+	for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+		EXPECT_TRUE(entry.path() == target || namesTemporaryFile(entry.path())) << entry.path();
+	// The next save removes the killed one's temporary file and leaves nothing beside.
 	replaceFileAtomically(target, bytesOf("saved again"));
 	EXPECT_EQ(readBytes(target), bytesOf("saved again"));
 	EXPECT_EQ(entriesIn(folder.Path()), 1u);
@@ -142,19 +155,64 @@ TEST(AtomicFileTest, WhatIsNoRegularFileIsNeverReplaced)
 	EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
 	EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo"));
 	EXPECT_EQ(entriesIn(folder.Path()), 2u);
+}
 
-	// Nor is what someone put where the temporary file goes followed, waited on or removed.
+// What anyone put under a temporary file's name, fixed or random, is never opened, followed or
+// removed: the save makes a new file of its own. Only this user's own regular files under such
+// names, which no live run holds, are taken for a killed run's and removed.
+TEST(AtomicFileTest, WhatIsPutUnderATemporaryNameIsNeverUsed)
+{
+	TempFolder folder;
 	writeBytes(folder / "elsewhere", bytesOf("kept"));
-	std::filesystem::create_symlink(folder / "elsewhere", temporaryFileFor(folder / "linked"));
-	ASSERT_EQ(::mkfifo(temporaryFileFor(folder / "piped").c_str(), 0600), 0);
-	for (const char* name : {"linked", "piped"}) {
-		SCOPED_TRACE(name);
-		EXPECT_THROW(replaceFileAtomically(folder / name, bytesOf("x")), Failure);
-		EXPECT_FALSE(std::filesystem::exists(folder / name));
-	}
+	const std::vector<std::string> planted
+		= {"state.tmp-saverhost", "state.tmp-saverhost-aaaaaaaa", "state.tmp-saverhost-bbbbbbbb"};
+	std::filesystem::create_symlink(folder / "elsewhere", folder / planted[0]);
+	ASSERT_EQ(::mkfifo((folder / planted[1]).c_str(), 0666), 0);
+	writeBytes(folder / planted[2], bytesOf("another run's, still being written"));
+	const int held = ::open((folder / planted[2]).c_str(), O_RDONLY);
+	ASSERT_GE(held, 0);
+	ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+	replaceFileAtomically(folder / "state", bytesOf("new"));
+	::close(held);
+
+	EXPECT_EQ(readBytes(folder / "state"), bytesOf("new"));
+	EXPECT_EQ(std::filesystem::status(folder / "state").permissions(),
+		std::filesystem::perms(0666 & ~currentUmask()));
 	EXPECT_EQ(readBytes(folder / "elsewhere"), bytesOf("kept"));
-	EXPECT_TRUE(std::filesystem::is_symlink(temporaryFileFor(folder / "linked")));
-	EXPECT_TRUE(std::filesystem::is_fifo(temporaryFileFor(folder / "piped")));
+	EXPECT_TRUE(std::filesystem::is_symlink(folder / planted[0]));
+	EXPECT_TRUE(std::filesystem::is_fifo(folder / planted[1]));
+	EXPECT_EQ(readBytes(folder / planted[2]), bytesOf("another run's, still being written"));
+	EXPECT_EQ(entriesIn(folder.Path()), 5u);
+}
+
+// A name as long as a folder entry can be still has a temporary file beside it.
+TEST(AtomicFileTest, TheLongestNamesAreReplacedToo)
+{
+	TempFolder folder;
+	for (size_t length : {size_t(240), size_t(242), size_t(255)}) {
+		SCOPED_TRACE(length);
+		const auto target = folder / std::string(length, 'n');
+		writeBytes(target, bytesOf("old"));
+		replaceFileAtomically(target, bytesOf("new"));
+		EXPECT_EQ(readBytes(target), bytesOf("new"));
+	}
+	// Cut short on a character, not inside one: 81 euro signs of three bytes each.
+	std::string euros;
+	for (int i = 0; i < 81; i++)
+		euros += "\xe2\x82\xac";
+	std::string temporary;
+	replaceFileAtomically(folder / euros, bytesOf("new"), [&](ReplaceStep) {
+		for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+			if (namesTemporaryFile(entry.path()))
+				temporary = entry.path().filename().string();
+	});
+	EXPECT_LE(temporary.size(), size_t(NAME_MAX));
+	const size_t mark = temporary.find(".tmp-saverhost-");
+	ASSERT_NE(mark, std::string::npos) << temporary;
+	EXPECT_EQ(mark % 3, 0u) << temporary;
+	EXPECT_EQ(temporary.compare(0, mark, euros, 0, mark), 0) << temporary;
+	EXPECT_EQ(entriesIn(folder.Path()), 4u);
 }
 
 TEST(AtomicFileTest, FailureBeforeTheRenameRemovesTheTemporaryFile)

@@ -39,16 +39,16 @@ spaceName(color_space space)
 }
 
 // Memory as an output would lend it: zero-filled, of the layout asked for.
-host::BitmapMemoryLender
-heapLender()
-{
-	return [](int32 width, int32 height, color_space space,
-			   int32 bytesPerRow) -> std::optional<host::LentBitmapMemory> {
+struct HeapSource : host::BitmapMemorySource {
+	std::optional<host::LentBitmapMemory> Lend(
+		int32 width, int32 height, color_space space, int32 bytesPerRow) override
+	{
 		auto bytes = std::make_shared<std::vector<uint8>>(size_t(bytesPerRow) * size_t(height));
 		return host::LentBitmapMemory{
-			host::PixelBuffer::Wrap(bytes->data(), width, height, space, bytesPerRow), bytes};
-	};
-}
+			host::PixelBuffer::Wrap(bytes->data(), width, height, space, bytesPerRow), bytes,
+			host::nextLentMemoryId()};
+	}
+};
 
 // A window of the size with one view covering it, and a bitmap of the size whose bytes all
 // differ (in lent memory when asked), for as long as the object lives.
@@ -59,7 +59,7 @@ public:
 			BRect(0, 0, float(width - 1), float(height - 1)), "bench", B_NO_BORDER_WINDOW, 0)),
 		fView(new BView(
 			BRect(0, 0, float(width - 1), float(height - 1)), "view", B_FOLLOW_ALL, B_WILL_DRAW)),
-		fLender(lent ? heapLender() : host::BitmapMemoryLender()),
+		fLender(lent ? &fSource : nullptr),
 		fBitmap(BRect(0, 0, float(width - 1), float(height - 1)), space)
 	{
 		fWindow->Lock();
@@ -78,7 +78,8 @@ public:
 private:
 	BWindow* fWindow;
 	BView* fView;
-	host::LendBitmapMemory fLender;
+	HeapSource fSource;
+	host::BitmapMemoryScope fLender;
 	BBitmap fBitmap;
 };
 

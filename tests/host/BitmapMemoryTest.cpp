@@ -1,4 +1,4 @@
-// Bitmaps in lent memory: a lender's memory is taken only in the bitmap's exact layout, held until
+// Bitmaps in lent memory: a source's memory is taken only in the bitmap's exact layout, held until
 // the bitmap goes, and lent only on the thread whose scope lends it.
 #include <Bitmap.h>
 
@@ -32,11 +32,12 @@ lend(int32 width, int32 height, color_space space, int32 bytesPerRow)
 	auto token = std::make_shared<int>(0);
 	host::PixelBuffer pixels
 		= host::PixelBuffer::Wrap(bytes->data(), width, height, space, bytesPerRow);
-	return Lent{bytes, token, host::LentBitmapMemory{std::move(pixels), token}};
+	return Lent{
+		bytes, token, host::LentBitmapMemory{std::move(pixels), token, host::nextLentMemoryId()}};
 }
 
-// A lender that records what it is asked and lends the memory made by offer, once.
-struct Lender {
+// A source that records what it is asked and lends the memory made by offer, once.
+struct Lender : host::BitmapMemorySource {
 	struct Asked {
 		int32 width, height;
 		color_space space;
@@ -46,21 +47,21 @@ struct Lender {
 	std::vector<std::shared_ptr<std::vector<uint8>>> held;
 	std::weak_ptr<int> lentKeep; // the last loan's
 	uint8* lentAddress = NULL;
+	host::LentMemoryId lentId = host::kNotLent;
 	std::function<std::optional<Lent>(int32, int32, color_space, int32)> offer;
 
-	host::BitmapMemoryLender function()
+	std::optional<host::LentBitmapMemory> Lend(
+		int32 width, int32 height, color_space space, int32 bytesPerRow) override
 	{
-		return [this](int32 width, int32 height, color_space space,
-				   int32 bytesPerRow) -> std::optional<host::LentBitmapMemory> {
-			asked.push_back(Asked{width, height, space, bytesPerRow});
-			std::optional<Lent> lent = offer(width, height, space, bytesPerRow);
-			if (!lent)
-				return std::nullopt;
-			held.push_back(lent->bytes);
-			lentKeep = lent->token;
-			lentAddress = lent->bytes->data();
-			return std::move(lent->memory);
-		};
+		asked.push_back(Asked{width, height, space, bytesPerRow});
+		std::optional<Lent> lent = offer(width, height, space, bytesPerRow);
+		if (!lent)
+			return std::nullopt;
+		held.push_back(lent->bytes);
+		lentKeep = lent->token;
+		lentAddress = lent->bytes->data();
+		lentId = lent->memory.id;
+		return std::move(lent->memory);
 	}
 };
 
@@ -79,7 +80,7 @@ TEST(BitmapMemory, AnExactOfferIsTheBitmapsMemoryUntilItIsDeleted)
 	Lender lender = exactLender();
 	BBitmap* bitmap;
 	{
-		host::LendBitmapMemory scope(lender.function());
+		host::BitmapMemoryScope scope(&lender);
 		bitmap = new BBitmap(BRect(0, 0, 4, 2), B_RGB16);
 	}
 	ASSERT_EQ(lender.asked.size(), 1u);
@@ -93,6 +94,8 @@ TEST(BitmapMemory, AnExactOfferIsTheBitmapsMemoryUntilItIsDeleted)
 	EXPECT_EQ(bitmap->BytesPerRow(), 12);
 	EXPECT_EQ(bitmap->BitsLength(), 36);
 	EXPECT_TRUE(BBitmap::Private::of(bitmap)->lent);
+	EXPECT_NE(lender.lentId, host::kNotLent);
+	EXPECT_EQ(BBitmap::Private::of(bitmap)->lentIn, lender.lentId) << "the loan it lies in";
 	// The scope is over; the bitmap still holds its memory.
 	EXPECT_FALSE(lender.lentKeep.expired());
 	delete bitmap;
@@ -124,7 +127,7 @@ TEST_P(BitmapMemoryMismatch, IsRefusedAndLetGoAtOnce)
 		return std::optional<Lent>(
 			lend(width + mismatch.dw, height + mismatch.dh, offered, rowBytes));
 	};
-	host::LendBitmapMemory scope(lender.function());
+	host::BitmapMemoryScope scope(&lender);
 	BBitmap bitmap(BRect(0, 0, 7, 3), B_RGB32);
 	ASSERT_EQ(lender.asked.size(), 1u);
 	EXPECT_EQ(bitmap.InitCheck(), B_OK);
@@ -159,14 +162,14 @@ TEST(BitmapMemory, WithoutALoanTheBitmapHasMemoryOfItsOwn)
 	EXPECT_EQ(none.InitCheck(), B_OK);
 	EXPECT_FALSE(BBitmap::Private::of(&none)->lent);
 	{
-		host::LendBitmapMemory scope(refusing.function());
+		host::BitmapMemoryScope scope(&refusing);
 		BBitmap refused(BRect(0, 0, 3, 3), B_RGB32);
 		EXPECT_EQ(refused.InitCheck(), B_OK);
 		EXPECT_FALSE(BBitmap::Private::of(&refused)->lent);
 		EXPECT_EQ(refusing.asked.size(), 1u);
 	}
 	{
-		host::LendBitmapMemory scope(throwing.function());
+		host::BitmapMemoryScope scope(&throwing);
 		BBitmap thrown(BRect(0, 0, 3, 3), B_RGB32);
 		EXPECT_EQ(thrown.InitCheck(), B_OK);
 		EXPECT_FALSE(BBitmap::Private::of(&thrown)->lent);
@@ -174,7 +177,7 @@ TEST(BitmapMemory, WithoutALoanTheBitmapHasMemoryOfItsOwn)
 	}
 	{
 		// A bitmap views draw into is never in memory an output shows; the lender is not asked.
-		host::LendBitmapMemory scope(viewsOnly.function());
+		host::BitmapMemoryScope scope(&viewsOnly);
 		BBitmap forViews(BRect(0, 0, 3, 3), B_RGB32, true);
 		EXPECT_EQ(forViews.InitCheck(), B_OK);
 		EXPECT_FALSE(BBitmap::Private::of(&forViews)->lent);
@@ -182,7 +185,7 @@ TEST(BitmapMemory, WithoutALoanTheBitmapHasMemoryOfItsOwn)
 	}
 }
 
-TEST(BitmapMemory, ScopesNestAndRestoreTheLenderBefore)
+TEST(BitmapMemory, ScopesNestAndRestoreTheSourceBefore)
 {
 	Lender outer = exactLender();
 	Lender inner = exactLender();
@@ -191,10 +194,10 @@ TEST(BitmapMemory, ScopesNestAndRestoreTheLenderBefore)
 		return bitmap.Bits() == lender.lentAddress;
 	};
 	{
-		host::LendBitmapMemory outerScope(outer.function());
+		host::BitmapMemoryScope outerScope(&outer);
 		EXPECT_TRUE(lentFrom(outer));
 		{
-			host::LendBitmapMemory innerScope(inner.function());
+			host::BitmapMemoryScope innerScope(&inner);
 			EXPECT_TRUE(lentFrom(inner));
 		}
 		EXPECT_TRUE(lentFrom(outer));
@@ -206,7 +209,7 @@ TEST(BitmapMemory, ScopesNestAndRestoreTheLenderBefore)
 	EXPECT_EQ(outer.asked.size(), 2u);
 }
 
-TEST(BitmapMemory, ABitmapTheLenderMakesHasMemoryOfItsOwn)
+TEST(BitmapMemory, ABitmapTheSourceMakesHasMemoryOfItsOwn)
 {
 	Lender lender = exactLender();
 	bool innerLent = true;
@@ -216,7 +219,7 @@ TEST(BitmapMemory, ABitmapTheLenderMakesHasMemoryOfItsOwn)
 		innerLent = BBitmap::Private::of(&inner)->lent;
 		return exact(width, height, space, bytesPerRow);
 	};
-	host::LendBitmapMemory scope(lender.function());
+	host::BitmapMemoryScope scope(&lender);
 	BBitmap outer(BRect(0, 0, 1, 1), B_RGB32);
 	EXPECT_TRUE(BBitmap::Private::of(&outer)->lent);
 	EXPECT_FALSE(innerLent);
@@ -226,7 +229,7 @@ TEST(BitmapMemory, ABitmapTheLenderMakesHasMemoryOfItsOwn)
 TEST(BitmapMemory, AnInjectedFailureFailsALentBitmapToo)
 {
 	Lender lender = exactLender();
-	host::LendBitmapMemory scope(lender.function());
+	host::BitmapMemoryScope scope(&lender);
 	host::failBitmapAllocation(1);
 	BBitmap failed(BRect(0, 0, 3, 3), B_RGB32);
 	EXPECT_EQ(failed.InitCheck(), B_NO_MEMORY);
@@ -236,7 +239,7 @@ TEST(BitmapMemory, AnInjectedFailureFailsALentBitmapToo)
 }
 
 #ifdef KIV_PIXEL_BOUNDS_CHECKS
-TEST(BitmapMemoryDeathTest, MemoryThatIsNotZeroIsAFaultOfTheLender)
+TEST(BitmapMemoryDeathTest, MemoryThatIsNotZeroIsAFaultOfTheSource)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	Lender dirty;
@@ -245,15 +248,15 @@ TEST(BitmapMemoryDeathTest, MemoryThatIsNotZeroIsAFaultOfTheLender)
 		lent.bytes->back() = 1;
 		return std::optional<Lent>(std::move(lent));
 	};
-	host::LendBitmapMemory scope(dirty.function());
+	host::BitmapMemoryScope scope(&dirty);
 	EXPECT_DEATH(BBitmap(BRect(0, 0, 3, 3), B_RGB32), "not zero");
 }
 #endif
 
-TEST(BitmapMemoryThreads, AnotherThreadDoesNotBorrowFromThisThreadsLender)
+TEST(BitmapMemoryThreads, AnotherThreadDoesNotBorrowFromThisThreadsSource)
 {
 	Lender lender = exactLender();
-	host::LendBitmapMemory scope(lender.function());
+	host::BitmapMemoryScope scope(&lender);
 	bool lentThere = true;
 	std::thread other([&] {
 		BBitmap bitmap(BRect(0, 0, 3, 3), B_RGB32);

@@ -42,12 +42,16 @@ makeBitmap(color_space space, bool lent, int32 width = kWidth, int32 height = kH
 	BRect bounds(0, 0, float(width - 1), float(height - 1));
 	if (!lent)
 		return std::make_unique<BBitmap>(bounds, space);
-	host::LendBitmapMemory scope([](int32 w, int32 h, color_space s,
-									 int32 bytesPerRow) -> std::optional<host::LentBitmapMemory> {
-		auto bytes = std::make_shared<std::vector<uint8>>(size_t(bytesPerRow) * size_t(h), 0);
-		return host::LentBitmapMemory{
-			host::PixelBuffer::Wrap(bytes->data(), w, h, s, bytesPerRow), bytes};
-	});
+	struct HeapSource : host::BitmapMemorySource {
+		std::optional<host::LentBitmapMemory> Lend(
+			int32 w, int32 h, color_space s, int32 bytesPerRow) override
+		{
+			auto bytes = std::make_shared<std::vector<uint8>>(size_t(bytesPerRow) * size_t(h), 0);
+			return host::LentBitmapMemory{host::PixelBuffer::Wrap(bytes->data(), w, h, s, bytesPerRow),
+				bytes, host::nextLentMemoryId()};
+		}
+	} source;
+	host::BitmapMemoryScope scope(&source);
 	auto bitmap = std::make_unique<BBitmap>(bounds, space);
 	EXPECT_TRUE(BBitmap::Private::of(bitmap.get())->lent);
 	return bitmap;
@@ -79,17 +83,15 @@ contents(const host::PixelBuffer& canvas)
 	return pixels;
 }
 
-// A window of kWidth x kHeight drawing into memory of the test's, whose owner counts the times it
-// is asked before writing.
+// A window of kWidth x kHeight drawing into memory of the test's, lent to it as fCanvasId.
 class ShownBitmap : public CanvasTest {
 protected:
 	void makeWindow(BRect viewFrame = BRect(0, 0, kWidth - 1, kHeight - 1))
 	{
 		CanvasTest::makeWindow(kWidth, kHeight, viewFrame);
-		ASSERT_EQ(host::useCanvasPixels(fWindow, wrap(fMemory), [this] { fAsked++; }), B_OK);
+		ASSERT_EQ(host::useCanvasPixels(fWindow, {wrap(fMemory), nullptr, fCanvasId}), B_OK);
 		for (size_t i = 0; i < fMemory.size(); i++)
 			fMemory[i] = kUntouched + uint32(i);
-		fAsked = 0;
 	}
 
 	static host::PixelBuffer wrap(std::vector<uint32>& memory)
@@ -104,7 +106,7 @@ protected:
 
 	std::vector<uint32> fMemory = std::vector<uint32>(kWidth * kHeight);
 	std::vector<uint32> fBefore = std::vector<uint32>(kWidth * kHeight);
-	int fAsked = 0;
+	const host::LentMemoryId fCanvasId = host::nextLentMemoryId();
 };
 
 // The calls that draw a bitmap over the whole view.
@@ -156,7 +158,8 @@ TEST_P(WholeDraws, ShowTheBitmapWithoutACopyUntilTheCanvasIsAskedFor)
 	EXPECT_TRUE(shows(bitmap.get()));
 	EXPECT_EQ(host::shownPixels(fWindow).ColorSpace(), kind.space);
 	EXPECT_EQ(fMemory, fBefore) << "the canvas was written";
-	EXPECT_EQ(fAsked, 0);
+	EXPECT_EQ(host::shownMemory(fWindow), BBitmap::Private::of(bitmap.get())->lentIn);
+	EXPECT_EQ(host::shownMemory(fWindow) != host::kNotLent, kind.lent);
 
 	// The saver's later writes into the bitmap are what the window shows.
 	pattern(bitmap.get(), 3);
@@ -164,9 +167,9 @@ TEST_P(WholeDraws, ShowTheBitmapWithoutACopyUntilTheCanvasIsAskedFor)
 	host::PixelBuffer& canvas = host::canvasOf(fWindow);
 	EXPECT_EQ(canvas.Bits(), reinterpret_cast<uint8*>(fMemory.data()));
 	EXPECT_EQ(fMemory, drawn);
-	EXPECT_EQ(fAsked, 1);
 	EXPECT_FALSE(shows(bitmap.get()));
 	EXPECT_EQ(host::shownPixels(fWindow).Bits(), canvas.Bits());
+	EXPECT_EQ(host::shownMemory(fWindow), fCanvasId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, WholeDraws,
@@ -185,6 +188,7 @@ struct Event {
 };
 
 std::vector<uint32> gSecondMemory(kWidth* kHeight, 0);
+const host::LentMemoryId kSecondId = host::nextLentMemoryId();
 
 const Event kEvents[] = {
 	{"fill_rect",
@@ -231,8 +235,9 @@ const Event kEvents[] = {
 	{"use_canvas_pixels",
 		[](BWindow* window, BView*, std::unique_ptr<BBitmap>&) {
 			ASSERT_EQ(host::useCanvasPixels(window,
-						  host::PixelBuffer::Wrap(
-							  gSecondMemory.data(), kWidth, kHeight, B_RGB32, kWidth * 4)),
+						  {host::PixelBuffer::Wrap(
+							   gSecondMemory.data(), kWidth, kHeight, B_RGB32, kWidth * 4),
+							  nullptr, kSecondId}),
 				B_OK);
 		},
 		{}, false},
@@ -256,8 +261,11 @@ TEST_P(Materialising, LeavesTheBitmapAsDrawnWithTheLaterDrawingOnTop)
 	event.happen(fWindow, fView, bitmap);
 
 	EXPECT_EQ(fMemory, expected);
-	EXPECT_GE(fAsked, 1) << "written without asking the memory's owner";
 	const host::PixelBuffer& shown = host::shownPixels(fWindow);
+	const bool handedOther = std::string(event.what) == "use_canvas_pixels";
+	EXPECT_EQ(host::shownMemory(fWindow),
+		event.keepsTheMemory ? fCanvasId : handedOther ? kSecondId : host::kNotLent)
+		<< "the loan the canvas lies in";
 	if (event.keepsTheMemory) {
 		EXPECT_EQ(shown.Bits(), reinterpret_cast<const uint8*>(fMemory.data()));
 	} else {
@@ -297,7 +305,6 @@ TEST_F(ShownBitmap, ANewWholeBitmapReplacesTheShownOneWithoutACopy)
 	// Deleting the one no longer shown copies nothing.
 	first.reset();
 	EXPECT_EQ(fMemory, fBefore);
-	EXPECT_EQ(fAsked, 0);
 	host::canvasOf(fWindow);
 	EXPECT_EQ(fMemory, asDrawn(second.get()));
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,8 +291,9 @@ TEST_F(WindowUpdate, RedrawsInvalidatedViewsColourThenDrawThenChildren)
 	EXPECT_EQ(mask(kRed), (Mask{"xxxxxx", "xx.xxx", "xxxxxx"}));
 }
 
-// The canvas handed memory of its own (as a display's shared image): what it showed moves over,
-// drawing lands in that memory at its stride, and a resize gives the window its own again.
+// The canvas handed lent memory (as a display's shared image): what it showed moves over, drawing
+// lands in that memory at its stride, the window holds the loan and says it shows it, and a resize
+// gives the window memory of its own again and lets go of the loan.
 TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 {
 	makeWindow(3, 2, BRect(0, 0, 2, 1));
@@ -299,17 +301,22 @@ TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 	// Rows 4 pixels apart; the fourth of each row is not the canvas's.
 	std::vector<uint32> memory(8, 0x12345678u);
 	EXPECT_EQ(
-		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 1, B_RGB32, 16)),
+		host::useCanvasPixels(
+			fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 1, B_RGB32, 16), nullptr}),
 		B_BAD_VALUE);
 	EXPECT_EQ(
-		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16)),
+		host::useCanvasPixels(
+			fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16), nullptr}),
 		B_BAD_VALUE);
-	// The memory's owner is asked before every drawing, while the old pixels are still there.
-	std::vector<uint32> seenBeforeWriting;
-	ASSERT_EQ(
-		host::useCanvasPixels(fWindow, host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB32, 16),
-			[&] { seenBeforeWriting.push_back(memory[5]); }),
+	auto keep = std::make_shared<int>(0);
+	const host::LentMemoryId loan = host::nextLentMemoryId();
+	ASSERT_EQ(host::useCanvasPixels(
+				  fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB32, 16), keep, loan}),
 		B_OK);
+	std::weak_ptr<int> held = keep;
+	keep.reset();
+	EXPECT_FALSE(held.expired()) << "the window let go of the memory it draws into";
+	EXPECT_EQ(host::shownMemory(fWindow), loan);
 	EXPECT_EQ(memory,
 		(std::vector<uint32>{
 			kGreen, kGreen, kGreen, 0x12345678u, kGreen, kGreen, kGreen, 0x12345678u}));
@@ -319,15 +326,13 @@ TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 	EXPECT_EQ(memory,
 		(std::vector<uint32>{
 			kGreen, kGreen, kGreen, 0x12345678u, kGreen, kRed, kRed, 0x12345678u}));
-	ASSERT_FALSE(seenBeforeWriting.empty());
-	EXPECT_EQ(seenBeforeWriting.back(), kGreen) << "asked only after the drawing";
 
 	fWindow->ResizeTo(3, 1);
 	EXPECT_NE(host::canvasOf(fWindow).Bits(), reinterpret_cast<uint8*>(memory.data()));
-	const size_t asked = seenBeforeWriting.size();
+	EXPECT_TRUE(held.expired());
+	EXPECT_EQ(host::shownMemory(fWindow), host::kNotLent);
 	fView->FillRect(BRect(0, 0, 0, 0));
 	EXPECT_EQ(memory[0], kGreen);
-	EXPECT_EQ(seenBeforeWriting.size(), asked) << "asked about memory the window no longer uses";
 }
 
 TEST(Window, CanvasHasTheFramesSize)

@@ -1,5 +1,6 @@
 // Bitmaps: pixel memory that never throws; a bitmap that cannot have it says so in InitCheck.
-// The memory is lent when the calling thread's lender offers exactly the bitmap's layout.
+// The memory is lent when the calling thread's source (BitmapMemory.h) lends exactly the bitmap's
+// layout.
 #include <Bitmap.h>
 
 #include "AllocationFaults.h"
@@ -55,7 +56,7 @@ fits(const host::LentBitmapMemory& memory, int32 width, int32 height, color_spac
 }
 
 #ifdef KIV_PIXEL_BOUNDS_CHECKS
-// A new bitmap reads as zero, lent or not; a lender that breaks that is a fault of the host.
+// A new bitmap reads as zero, lent or not; a source that breaks that is a fault of the host.
 void
 checkZero(const host::PixelBuffer& pixels)
 {
@@ -123,7 +124,7 @@ BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool) :
 	// shows.
 	if (!acceptsViews) {
 		std::optional<host::LentBitmapMemory> lent
-			= host::askBitmapLender(int32(width), int32(height), space, int32(bytesPerRow));
+			= host::askBitmapSource(int32(width), int32(height), space, int32(bytesPerRow));
 		if (lent && fits(*lent, int32(width), int32(height), space, int32(bytesPerRow))) {
 #ifdef KIV_PIXEL_BOUNDS_CHECKS
 			checkZero(lent->pixels);

@@ -1,44 +1,54 @@
-// The calling thread's lender of bitmap memory, and the scopes that set it.
+// The calling thread's source of bitmap memory, the scopes that register it, and the loans' ids.
 #include "BitmapMemory.h"
 
 #include "BitmapPrivate.h"
 
-#include <utility>
+#include <atomic>
 
 namespace {
 
-thread_local host::BitmapMemoryLender tLender;
+// Registered by BitmapMemoryScope alone: the one way a bitmap made on this thread finds it.
+thread_local host::BitmapMemorySource* tSource = NULL;
+
+std::atomic<host::LentMemoryId> sLastId{host::kNotLent};
 
 } // namespace
 
 namespace host {
 
-LendBitmapMemory::LendBitmapMemory(BitmapMemoryLender lender) :
-	fPrevious(std::move(tLender))
+LentMemoryId
+nextLentMemoryId()
 {
-	tLender = std::move(lender);
+	return sLastId.fetch_add(1) + 1;
 }
 
-LendBitmapMemory::~LendBitmapMemory()
+BitmapMemoryScope::BitmapMemoryScope(BitmapMemorySource* source) :
+	fPrevious(tSource)
 {
-	tLender = std::move(fPrevious);
+	tSource = source;
+}
+
+BitmapMemoryScope::~BitmapMemoryScope()
+{
+	tSource = fPrevious;
 }
 
 std::optional<LentBitmapMemory>
-askBitmapLender(int32 width, int32 height, color_space space, int32 bytesPerRow)
+askBitmapSource(int32 width, int32 height, color_space space, int32 bytesPerRow)
 {
-	if (!tLender)
+	if (tSource == NULL)
 		return std::nullopt;
 	// Out of reach while it is asked: bitmaps it makes have memory of their own, and a scope it
 	// opens and closes changes nothing of the one asked.
 	struct Asking {
-		BitmapMemoryLender lender = std::move(tLender);
-		~Asking() { tLender = std::move(lender); }
+		BitmapMemorySource* source = tSource;
+		Asking() { tSource = NULL; }
+		~Asking() { tSource = source; }
 	} asking;
 	try {
-		return asking.lender(width, height, space, bytesPerRow);
+		return asking.source->Lend(width, height, space, bytesPerRow);
 	} catch (...) {
-		// A lender that cannot lend refuses: the bitmap takes memory of its own.
+		// A source that cannot lend refuses: the bitmap takes memory of its own.
 		return std::nullopt;
 	}
 }

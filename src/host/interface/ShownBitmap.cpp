@@ -21,16 +21,6 @@ BWindow::Private::materialise()
 {
 	if (shown == NULL)
 		return;
-	if (beforeWriting)
-		beforeWriting();
-	copyShown();
-}
-
-void
-BWindow::Private::copyShown()
-{
-	if (shown == NULL)
-		return;
 	const host::PixelBuffer& pixels = *host::pixelsOf(shown);
 	// Let go first: should the copy run out of memory, no link is left behind.
 	forgetShown();
@@ -54,12 +44,24 @@ BWindow::Private::shownPixels() const
 	return shown != NULL ? *host::pixelsOf(shown) : canvas;
 }
 
+host::LentMemoryId
+BWindow::Private::shownMemory() const
+{
+	return shown != NULL ? BBitmap::Private::of(shown)->lentIn : canvasLentIn;
+}
+
 namespace host {
 
 const PixelBuffer&
 shownPixels(BWindow* window)
 {
 	return BWindow::Private::of(window)->shownPixels();
+}
+
+LentMemoryId
+shownMemory(BWindow* window)
+{
+	return BWindow::Private::of(window)->shownMemory();
 }
 
 } // namespace host

@@ -90,7 +90,9 @@ BWindow::Private::resizeCanvas(int32 width, int32 height)
 	// The memory let go of (a display's image) holds what the window showed last.
 	materialise();
 	canvas = std::move(pixels);
-	beforeWriting = nullptr; // the window's own memory again
+	// The window's own memory again.
+	canvasLentIn = host::kNotLent;
+	canvasKeep.reset();
 }
 
 void
@@ -144,19 +146,21 @@ canvasOf(BWindow* window)
 }
 
 status_t
-useCanvasPixels(BWindow* window, PixelBuffer pixels, std::function<void()> beforeWriting)
+useCanvasPixels(BWindow* window, LentBitmapMemory memory)
 {
 	BWindow::Private* data = BWindow::Private::of(window);
+	const PixelBuffer& pixels = memory.pixels;
 	if (pixels.InitCheck() != B_OK || pixels.ColorSpace() != B_RGB32
 		|| pixels.Width() != data->canvas.Width() || pixels.Height() != data->canvas.Height())
 		return B_BAD_VALUE;
 	// The memory let go of holds what the window showed, as the new pixels do.
 	data->materialise();
-	if (beforeWriting)
-		beforeWriting();
-	pixels.CopyFrom(data->canvas);
-	data->canvas = std::move(pixels);
-	data->beforeWriting = std::move(beforeWriting);
+	memory.pixels.CopyFrom(data->canvas);
+	// The new memory is held before the old goes, which canvas may still wrap until replaced.
+	std::shared_ptr<void> previous = std::move(data->canvasKeep);
+	data->canvasKeep = std::move(memory.keep);
+	data->canvas = std::move(memory.pixels);
+	data->canvasLentIn = memory.id;
 	return B_OK;
 }
 

@@ -22,38 +22,58 @@
 
 #include "PixelBuffer.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace host {
 
+// Which lent memory pixels lie in: a number the source gives each loan (nextLentMemoryId), unique
+// in the process; kNotLent for memory of the kits' own.
+using LentMemoryId = uint64;
+constexpr LentMemoryId kNotLent = 0;
+
+// A new number for a loan, never kNotLent and never given before.
+LentMemoryId nextLentMemoryId();
+
 struct LentBitmapMemory {
 	// width x height in the space asked for, with exactly the bytes per row asked for, all zero.
 	PixelBuffer pixels;
-	// Holds the memory: the bitmap lets go when it is deleted, before or after the lender ends.
+	// Holds the memory: the bitmap lets go when it is deleted, before or after the source ends.
 	std::shared_ptr<void> keep;
+	// Which loan this is, for the source to know its memory again in a frame.
+	LentMemoryId id = kNotLent;
 };
 
-// Asked for each bitmap made while it is lent: its width, height, space and bytes per row.
-// Nothing: the bitmap takes memory of its own, as without a lender.
-using BitmapMemoryLender = std::function<std::optional<LentBitmapMemory>(
-	int32 width, int32 height, color_space space, int32 bytesPerRow)>;
-
-// While it lasts, bitmaps made on the calling thread ask lender for their memory first, and take
-// it only in exactly the layout asked for (else, and when it gives nothing or throws, memory of
-// their own). Bitmaps made to accept views, and bitmaps the lender makes while it is asked, never
-// ask. An injected allocation failure (AllocationFaults.h) fails a bitmap before it asks.
-// Scopes nest; the previous lender comes back at the end.
-class LendBitmapMemory {
+// The one way an output lends the kits memory it can show as it is (an X window's shared-memory
+// images): the memory of the saver's bitmaps, and of a window's canvas, which is one more such
+// bitmap (HostView asks for it in the canvas's layout and hands it to useCanvasPixels). The
+// output owns the source; the runner registers it for its thread (BitmapMemoryScope). The kits
+// only ask; what a frame lies in comes back to the output with the frame, as the loan's id
+// (shownMemory), never by comparing addresses. The source's memory is written without asking
+// it: the output's presenter answers Wait only once it has finished reading what it showed.
+class BitmapMemorySource {
 public:
-	explicit LendBitmapMemory(BitmapMemoryLender lender);
-	~LendBitmapMemory();
-	LendBitmapMemory(const LendBitmapMemory&) = delete;
-	LendBitmapMemory& operator=(const LendBitmapMemory&) = delete;
+	virtual ~BitmapMemorySource() = default;
+	// Memory for width x height pixels in space, rows of bytesPerRow; nothing: the bitmap takes
+	// memory of its own. May throw, which counts as nothing.
+	virtual std::optional<LentBitmapMemory> Lend(
+		int32 width, int32 height, color_space space, int32 bytesPerRow) = 0;
+};
+
+// While it lasts, bitmaps made on the calling thread ask source for their memory first, and take
+// it only in exactly the layout asked for (else, and when it gives nothing or throws, memory of
+// their own). Bitmaps made to accept views, and bitmaps the source makes while it is asked, never
+// ask. An injected allocation failure (AllocationFaults.h) fails a bitmap before it asks. NULL
+// lends nothing. Scopes nest; the previous source comes back at the end.
+class BitmapMemoryScope {
+public:
+	explicit BitmapMemoryScope(BitmapMemorySource* source);
+	~BitmapMemoryScope();
+	BitmapMemoryScope(const BitmapMemoryScope&) = delete;
+	BitmapMemoryScope& operator=(const BitmapMemoryScope&) = delete;
 
 private:
-	BitmapMemoryLender fPrevious;
+	BitmapMemorySource* fPrevious;
 };
 
 } // namespace host

@@ -22,6 +22,7 @@ public:
 	explicit Private(host::LentBitmapMemory memory) :
 		keep(std::move(memory.keep)),
 		pixels(std::move(memory.pixels)),
+		lentIn(memory.id),
 		lent(true)
 	{
 	}
@@ -31,6 +32,9 @@ public:
 	// Holds lent memory until the bitmap is deleted; declared first, so it outlives pixels.
 	std::shared_ptr<void> keep;
 	host::PixelBuffer pixels;
+	// The loan the pixels lie in, kNotLent for the bitmap's own memory; a loan without an id
+	// still counts as lent (shown in any space).
+	host::LentMemoryId lentIn = host::kNotLent;
 	bool lent = false;
 	// Made for views to draw into (on the platform): never lent memory, never shown.
 	bool acceptsViews = false;
@@ -56,9 +60,9 @@ pixelsOf(const BBitmap* bitmap)
 	return pixelsOf(const_cast<BBitmap*>(bitmap));
 }
 
-// What the calling thread's lender (LendBitmapMemory) offers for a bitmap of this layout; nothing
-// without a lender, or when it refuses or throws.
-std::optional<LentBitmapMemory> askBitmapLender(
+// What the calling thread's source (BitmapMemoryScope) lends for a bitmap of this layout; nothing
+// without a source, or when it refuses or throws.
+std::optional<LentBitmapMemory> askBitmapSource(
 	int32 width, int32 height, color_space space, int32 bytesPerRow);
 
 } // namespace host

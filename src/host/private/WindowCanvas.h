@@ -3,7 +3,7 @@
 // Every window draws into a canvas of its frame's size: a B_RGB32 pixel buffer (uint32
 // 0xAARRGGBB, little-endian B, G, R, A in memory). The alpha byte carries no meaning. Read or
 // write it only with the window locked. The canvas is the window's own memory unless the host
-// hands it other memory to draw into (useCanvasPixels), such as the image a display shows.
+// hands it other memory to draw into (useCanvasPixels), such as an image a display lent.
 //
 // Input reaches the views as messages posted to the window (BLooper::PostMessage, no handler):
 //   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP
@@ -31,9 +31,8 @@
 #include <Point.h>
 #include <Window.h>
 
+#include "BitmapMemory.h"
 #include "PixelBuffer.h"
-
-#include <functional>
 
 namespace host {
 
@@ -45,15 +44,16 @@ PixelBuffer& canvasOf(BWindow* window);
 // whole of it since, which was not copied (BitmapMemory.h). Valid until the next drawing or
 // unlock; its space is the canvas's B_RGB32 unless the bitmap's memory was lent.
 const PixelBuffer& shownPixels(BWindow* window);
+// The loan that shownPixels lie in (BitmapMemory.h): the shown bitmap's, else the canvas's;
+// kNotLent for memory of the kits' own.
+LentMemoryId shownMemory(BWindow* window);
 
-// With the window locked: the window draws into pixels from now on, which must be B_RGB32 and of
-// the window's size (else B_BAD_VALUE and nothing changes). What the canvas showed is copied in.
-// The memory is the caller's to keep until the window is deleted, resized (it then takes memory
-// of its own again) or handed other pixels. beforeWriting, if given, runs on the drawing thread
-// before every drawing into those pixels: memory that someone else may still be reading (an X
-// server, from shared memory) is written only once it returns.
-status_t useCanvasPixels(
-	BWindow* window, PixelBuffer pixels, std::function<void()> beforeWriting = {});
+// With the window locked: the window draws into the lent memory from now on, which must be
+// B_RGB32 and of the window's size (else B_BAD_VALUE and nothing changes). What the canvas showed
+// is copied in. The window holds the memory (memory.keep) until it is deleted, resized (it then
+// takes memory of its own again) or handed other memory. It writes there without asking: whoever
+// lent it (BitmapMemorySource) lets the run go on only once it may be written.
+status_t useCanvasPixels(BWindow* window, LentBitmapMemory memory);
 
 // Locks the window, draws every view fully (view colours, Draw, children) and unlocks.
 void renderWindow(BWindow* window);

@@ -7,7 +7,7 @@
 
 #include "WindowCanvas.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +37,10 @@ public:
 	bool everShown = false;
 	bool hidden = true;
 
+	// Holds lent canvas memory (useCanvasPixels); declared first, so it outlives canvas.
+	std::shared_ptr<void> canvasKeep;
 	host::PixelBuffer canvas;
-	std::function<void()> beforeWriting; // see useCanvasPixels
+	host::LentMemoryId canvasLentIn = host::kNotLent;
 	// The bitmap shown in the canvas's place (BitmapMemory.h), or NULL; the other end of the
 	// link is its BBitmap::Private::shownIn. Both are guarded by the window's lock.
 	const BBitmap* shown = NULL;
@@ -46,9 +48,7 @@ public:
 	// The canvas, to be drawn into now: a bitmap shown is copied into it first.
 	host::PixelBuffer& writableCanvas()
 	{
-		if (beforeWriting)
-			beforeWriting();
-		copyShown();
+		materialise();
 		return canvas;
 	}
 
@@ -59,12 +59,9 @@ public:
 	void materialise();
 	// The link to a bitmap shown goes, nothing copied.
 	void forgetShown();
-	// What the window shows: the bitmap shown, else the canvas.
+	// What the window shows: the bitmap shown, else the canvas; and the loan it lies in.
 	const host::PixelBuffer& shownPixels() const;
-
-private:
-	// materialise() once the canvas's owner has allowed writing.
-	void copyShown();
+	host::LentMemoryId shownMemory() const;
 };
 
 #endif // KIV_HOST_WINDOW_PRIVATE_H

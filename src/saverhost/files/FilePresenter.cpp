@@ -18,9 +18,9 @@ FilePresenter::FilePresenter(FrameSink& sink, PacerClock& clock) :
 }
 
 void
-FilePresenter::Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize)
+FilePresenter::Present(const Frame& frame, int32 index, bigtime_t tickSize)
 {
-	fSink.Frame(InRgb32(frame, index), index, tickSize);
+	fSink.Frame(InRgb32(frame.pixels, index), index, tickSize);
 }
 
 PresenterAnswer

@@ -17,7 +17,7 @@ class FilePresenter : public Presenter {
 public:
 	FilePresenter(FrameSink& sink, PacerClock& clock);
 
-	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
+	void Present(const Frame& frame, int32 index, bigtime_t tickSize) override;
 	PresenterAnswer Wait(bigtime_t timeout) override;
 	void Finish() override;
 

@@ -1,3 +1,4 @@
+// The host view: a window of the kits with one view that covers it.
 #include "run/HostView.h"
 
 #include <Autolock.h>
@@ -7,6 +8,7 @@
 #include <WindowCanvas.h>
 
 #include <memory>
+#include <optional>
 
 namespace saverhost {
 
@@ -45,17 +47,27 @@ HostView::~HostView()
 }
 
 bool
-HostView::DrawInto(FrameMemory memory)
+HostView::DrawInto(host::BitmapMemorySource& source)
 {
+	const host::PixelBuffer layout(fWidth, 1, B_RGB32);
+	std::optional<host::LentBitmapMemory> memory
+		= source.Lend(fWidth, fHeight, B_RGB32, layout.BytesPerRow());
+	if (!memory)
+		return false;
 	BAutolock lock(fWindow);
-	return host::useCanvasPixels(fWindow, std::move(memory.pixels), std::move(memory.waitUntilFree))
-		== B_OK;
+	return host::useCanvasPixels(fWindow, std::move(*memory)) == B_OK;
 }
 
 const host::PixelBuffer&
 HostView::Pixels() const
 {
 	return host::shownPixels(fWindow);
+}
+
+Frame
+HostView::Frame() const
+{
+	return {host::shownPixels(fWindow), host::shownMemory(fWindow)};
 }
 
 } // namespace saverhost

@@ -1,3 +1,4 @@
+// The one view a saver draws into, in a window of the kits that has no thread of its own.
 #ifndef SAVERHOST_HOST_VIEW_H
 #define SAVERHOST_HOST_VIEW_H
 
@@ -30,9 +31,12 @@ public:
 	// What the view shows now, read with the window locked: the canvas, or the bitmap the saver
 	// drew over all of it (in lent memory, of the space it was lent in; else B_RGB32).
 	const host::PixelBuffer& Pixels() const;
-	// Makes memory of the view's size the window's canvas, so that the saver draws straight into
-	// it (an output's image); it must outlive the view. False, changing nothing, for another size.
-	bool DrawInto(FrameMemory memory);
+	// The same as a frame, with the loan it lies in.
+	saverhost::Frame Frame() const;
+	// Makes memory that source lends in the canvas's layout the window's canvas, so that the
+	// saver draws straight into it (an output's image); the window holds it. False, changing
+	// nothing, when the source lends none.
+	bool DrawInto(host::BitmapMemorySource& source);
 
 private:
 	int32 fWidth;

@@ -91,8 +91,6 @@ private:
 		RunReport report;
 		try {
 			HostView view(size.width, size.height, "saverhost run");
-			if (std::optional<FrameMemory> memory = fPresenter->FrameMemoryFor(size))
-				view.DrawInto(std::move(*memory));
 			report = SaverRunner(clock, fQuit).Run(*saver, view, plan, *fPresenter);
 		} catch (...) {
 			std::lock_guard<std::mutex> guard(fSaverLock);

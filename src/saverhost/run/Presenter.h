@@ -1,3 +1,4 @@
+// The interface of an output to the runner: frames in, answers out, and the memory it lends.
 #ifndef SAVERHOST_PRESENTER_H
 #define SAVERHOST_PRESENTER_H
 
@@ -8,17 +9,21 @@
 
 #include <SupportDefs.h>
 
-#include <functional>
-#include <optional>
 
 namespace saverhost {
 
-// Pixels a view may draw its frames into: B_RGB32, as the window canvas has them, wrapping memory
-// the output owns.
-struct FrameMemory {
-	host::PixelBuffer pixels;
-	// Returns once the pixels may be written: the output may still be reading the last frame.
-	std::function<void()> waitUntilFree;
+// A frame as the view shows it: its pixels, and the loan of the output's they lie in
+// (host::kNotLent: memory of the kits' own), so that the output knows its memory without looking
+// at addresses. Valid only as long as the pixels are.
+struct Frame {
+	Frame(const host::PixelBuffer& framePixels, host::LentMemoryId memory = host::kNotLent) :
+		pixels(framePixels),
+		lentIn(memory)
+	{
+	}
+
+	const host::PixelBuffer& pixels;
+	host::LentMemoryId lentIn;
 };
 
 // What an output says when the runner asks whether the run goes on.
@@ -45,29 +50,22 @@ struct PresenterAnswer {
 // - Wait(timeout) comes before every frame: it spends at most timeout microseconds on the
 //   output's own business (its events, or simply time) and answers. Wait(0) only looks.
 // - Finish() completes the output after the last frame; it throws Failure when it cannot.
-// - FrameMemoryFor(size) offers the output's own memory for frames of that size (an X
-//   shared-memory image): a view that draws into it is shown by Present without a copy, and waits
-//   for waitUntilFree before it draws, so that Present need not wait for the output to have read
-//   a frame. It stays valid until the next FrameMemoryFor or the presenter's end; nothing where
-//   there is none.
+// - MemoryFor(size) is the output's source of memory it shows as it is (an X window's
+//   shared-memory images, host::BitmapMemorySource) for a run of that size: the runner draws the
+//   view's canvas and the saver's bitmaps there, so that a frame lying in it (Frame::lentIn) is
+//   shown without a pass over its pixels. That memory is written without asking: once such a
+//   frame was presented, Wait answers Go only when the output has finished reading it. The source
+//   is the presenter's, valid until the next MemoryFor or the presenter's end; none where there is
+//   none.
 // One presenter serves one runner; a run on several monitors has a runner and a presenter each.
 class Presenter {
 public:
 	virtual ~Presenter() = default;
 
-	virtual void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) = 0;
+	virtual void Present(const Frame& frame, int32 index, bigtime_t tickSize) = 0;
 	virtual PresenterAnswer Wait(bigtime_t timeout) = 0;
 	virtual void Finish() = 0;
-	virtual std::optional<FrameMemory> FrameMemoryFor(PixelSize) { return std::nullopt; }
-	// Memory for a saver's bitmap of the run's size in space with bytesPerRow, which the output
-	// can show as it is (an X shared-memory image in the display's own layout). A frame given to
-	// Present may then lie in it; the saver writes into it during Draw without asking, so once
-	// such a frame was presented, Wait answers Go only when the output has finished reading it.
-	// Nothing where there is none.
-	virtual std::optional<host::LentBitmapMemory> BitmapMemoryFor(PixelSize, color_space, int32)
-	{
-		return std::nullopt;
-	}
+	virtual host::BitmapMemorySource* MemoryFor(PixelSize) { return nullptr; }
 };
 
 } // namespace saverhost

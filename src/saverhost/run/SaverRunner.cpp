@@ -1,3 +1,4 @@
+// One run of a saver: its start, its frames as the presenter answers, and its stop.
 #include "run/SaverRunner.h"
 
 #include <Autolock.h>
@@ -60,12 +61,12 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Prese
 	ProgressBar* progress)
 {
 	RunReport report;
-	// The saver's bitmaps, made at its start or later, may lie in memory the output shows as it
-	// is; the lending ends after StopSaver.
-	host::LendBitmapMemory lending(
-		[&presenter](int32 width, int32 height, color_space space, int32 bytesPerRow) {
-			return presenter.BitmapMemoryFor(PixelSize{width, height}, space, bytesPerRow);
-		});
+	// The view's canvas and the saver's bitmaps, made at its start or later, may lie in memory
+	// the output shows as it is; the lending ends after StopSaver.
+	host::BitmapMemorySource* memory = presenter.MemoryFor({view.Width(), view.Height()});
+	if (memory != nullptr)
+		view.DrawInto(*memory);
+	host::BitmapMemoryScope lending(memory);
 	StopAtTheEnd stop(saver, view.Window());
 	{
 		BAutolock lock(view.Window());
@@ -100,7 +101,7 @@ SaverRunner::Run(BScreenSaver& saver, HostView& view, const RunPlan& plan, Prese
 			saver.Draw(view.View(), frame);
 			report.drawTime += fClock.Now() - before;
 			report.framesDrawn++;
-			presenter.Present(view.Pixels(), frame, saver.TickSize());
+			presenter.Present(view.Frame(), frame, saver.TickSize());
 		}
 		if (progress != nullptr)
 			progress->Update(frame + 1);

@@ -36,9 +36,9 @@ public:
 	}
 	~FakePresenter() override;
 
-	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
+	void Present(const Frame& frame, int32, bigtime_t) override
 	{
-		fWidth = frame.Width();
+		fWidth = frame.pixels.Width();
 		fShown++;
 	}
 	PresenterAnswer Wait(bigtime_t timeout) override

@@ -166,7 +166,7 @@ public:
 		fScript(std::move(script))
 	{
 	}
-	void Present(const host::PixelBuffer&, int32 index, bigtime_t) override
+	void Present(const Frame&, int32 index, bigtime_t) override
 	{
 		fLog.push_back("Present(" + std::to_string(index) + ")");
 	}
@@ -236,8 +236,9 @@ TEST(SaverRunnerTest, ThePresenterIsAskedBeforeEveryFrame)
 	}
 }
 
-// Lends memory of its own for every bitmap asked for and notes what each frame's pixels were.
-class LendingPresenter : public Presenter {
+// Lends memory of its own for every bitmap asked for, the canvas among them, and notes what each
+// frame's pixels were and the loan they said they lie in.
+class LendingPresenter : public Presenter, public host::BitmapMemorySource {
 public:
 	struct Asked {
 		PixelSize size;
@@ -245,33 +246,50 @@ public:
 		int32 bytesPerRow;
 		bool operator==(const Asked&) const = default;
 	};
+	struct Loan {
+		const uint8* bits;
+		host::LentMemoryId id;
+	};
+	struct Shown {
+		const uint8* bits;
+		color_space space;
+		host::LentMemoryId lentIn;
+		bool operator==(const Shown&) const = default;
+	};
 
-	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
+	void Present(const Frame& frame, int32, bigtime_t) override
 	{
-		fFrames.push_back({frame.Bits(), frame.ColorSpace()});
+		fFrames.push_back({frame.pixels.Bits(), frame.pixels.ColorSpace(), frame.lentIn});
 	}
 	PresenterAnswer Wait(bigtime_t) override { return PresenterAnswer::Go(); }
 	void Finish() override {}
-	std::optional<host::LentBitmapMemory> BitmapMemoryFor(
-		PixelSize size, color_space space, int32 bytesPerRow) override
+	host::BitmapMemorySource* MemoryFor(PixelSize size) override
 	{
-		fAsked.push_back({size, space, bytesPerRow});
-		auto memory
-			= std::make_shared<host::PixelBuffer>(size.width, size.height, space, bytesPerRow);
-		fLent.push_back(memory->Bits());
+		fRunSizes.push_back(size);
+		return this;
+	}
+	std::optional<host::LentBitmapMemory> Lend(
+		int32 width, int32 height, color_space space, int32 bytesPerRow) override
+	{
+		fAsked.push_back({{width, height}, space, bytesPerRow});
+		auto memory = std::make_shared<host::PixelBuffer>(width, height, space, bytesPerRow);
+		const host::LentMemoryId id = host::nextLentMemoryId();
+		fLent.push_back({memory->Bits(), id});
 		return host::LentBitmapMemory{
-			host::PixelBuffer::Wrap(memory->Bits(), size.width, size.height, space, bytesPerRow),
-			memory};
+			host::PixelBuffer::Wrap(memory->Bits(), width, height, space, bytesPerRow), memory,
+			id};
 	}
 
+	std::vector<PixelSize> fRunSizes;
 	std::vector<Asked> fAsked;
-	std::vector<const uint8*> fLent;
-	std::vector<std::pair<const uint8*, color_space>> fFrames;
+	std::vector<Loan> fLent;
+	std::vector<Shown> fFrames;
 };
 
-// Bitmaps made at the start, in a frame and at the stop lie in memory the presenter lends, and a
-// bitmap drawn over the whole view reaches it as the frame itself.
-TEST(SaverRunnerTest, TheSaversBitmapsLieInMemoryThePresenterLendsFromStartToStop)
+// The view's canvas, and bitmaps made at the start, in a frame and at the stop, lie in memory the
+// presenter lends; a frame says which loan it lies in: a bitmap drawn over the whole view reaches
+// it as the frame itself, and a frame drawn into the view is the lent canvas.
+TEST(SaverRunnerTest, TheCanvasAndTheSaversBitmapsLieInMemoryThePresenterLendsFromStartToStop)
 {
 	class BitmapSaver : public BScreenSaver {
 	public:
@@ -284,11 +302,15 @@ TEST(SaverRunnerTest, TheSaversBitmapsLieInMemoryThePresenterLendsFromStartToSto
 			fFrame = std::make_unique<BBitmap>(BRect(0, 0, 5, 3), B_RGB16);
 			return B_OK;
 		}
-		void Draw(BView* view, int32) override
+		void Draw(BView* view, int32 frame) override
 		{
 			if (fScratch == nullptr)
 				fScratch = std::make_unique<BBitmap>(BRect(0, 0, 2, 1), B_RGB32);
-			view->DrawBitmap(fFrame.get());
+			// The second frame is drawn into the view itself.
+			if (frame == 0)
+				view->DrawBitmap(fFrame.get());
+			else
+				view->FillRect(view->Bounds());
 			view->Sync();
 		}
 		void StopSaver() override
@@ -303,19 +325,24 @@ TEST(SaverRunnerTest, TheSaversBitmapsLieInMemoryThePresenterLendsFromStartToSto
 	LendingPresenter presenter;
 	SaverRunner(clock, quit).Run(saver, view, {false, 2, false}, presenter);
 
+	EXPECT_EQ(presenter.fRunSizes, (std::vector<PixelSize>{{6, 4}}));
 	using Asked = LendingPresenter::Asked;
 	EXPECT_EQ(presenter.fAsked,
-		(std::vector<Asked>{{{6, 4}, B_RGB16, 12}, {{3, 2}, B_RGB32, 12}, {{6, 4}, B_RGB32, 24}}));
-	ASSERT_EQ(presenter.fLent.size(), 3u);
-	EXPECT_EQ(saver.fFrame->Bits(), presenter.fLent[0]);
-	EXPECT_EQ(saver.fScratch->Bits(), presenter.fLent[1]);
-	EXPECT_EQ(saver.fAtStop->Bits(), presenter.fLent[2]);
-	using Frame = std::pair<const uint8*, color_space>;
+		(std::vector<Asked>{{{6, 4}, B_RGB32, 24}, {{6, 4}, B_RGB16, 12}, {{3, 2}, B_RGB32, 12},
+			{{6, 4}, B_RGB32, 24}}));
+	ASSERT_EQ(presenter.fLent.size(), 4u);
+	const LendingPresenter::Loan canvas = presenter.fLent[0];
+	const LendingPresenter::Loan frame = presenter.fLent[1];
+	EXPECT_EQ(saver.fFrame->Bits(), frame.bits);
+	EXPECT_EQ(saver.fScratch->Bits(), presenter.fLent[2].bits);
+	EXPECT_EQ(saver.fAtStop->Bits(), presenter.fLent[3].bits);
+	using Shown = LendingPresenter::Shown;
 	EXPECT_EQ(presenter.fFrames,
-		(std::vector<Frame>{{presenter.fLent[0], B_RGB16}, {presenter.fLent[0], B_RGB16}}));
+		(std::vector<Shown>{
+			{frame.bits, B_RGB16, frame.id}, {canvas.bits, B_RGB32, canvas.id}}));
 
 	BBitmap after(BRect(0, 0, 5, 3), B_RGB32);
-	EXPECT_EQ(presenter.fAsked.size(), 3u) << "a bitmap made after the run asked";
+	EXPECT_EQ(presenter.fAsked.size(), 4u) << "a bitmap made after the run asked";
 }
 
 } // namespace

@@ -123,7 +123,7 @@ public:
 		fScript(std::move(script))
 	{
 	}
-	void Present(const host::PixelBuffer&, int32, bigtime_t) override {}
+	void Present(const Frame&, int32, bigtime_t) override {}
 	PresenterAnswer Wait(bigtime_t timeout) override
 	{
 		fClock.Sleep(timeout);

@@ -135,8 +135,9 @@ public:
 	}
 	~SurfacePresenter() override { fSeat.Detach(*fSurface); }
 
-	void Present(const host::PixelBuffer& frame, int32, bigtime_t) override
+	void Present(const Frame& presented, int32, bigtime_t) override
 	{
+		const host::PixelBuffer& frame = presented.pixels;
 		if (fOverlay == nullptr) {
 			fSurface->Show(frame);
 			return;

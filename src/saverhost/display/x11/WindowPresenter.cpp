@@ -1,3 +1,4 @@
+// Frames of a run shown in an X window, and the window's events as the runner's answers.
 #include "display/x11/WindowPresenter.h"
 
 namespace saverhost {
@@ -13,9 +14,9 @@ WindowPresenter::WindowPresenter(std::unique_ptr<X11Connection> connection,
 }
 
 void
-WindowPresenter::Present(const host::PixelBuffer& frame, int32, bigtime_t)
+WindowPresenter::Present(const Frame& frame, int32, bigtime_t)
 {
-	fRunSize = {frame.Width(), frame.Height()};
+	fRunSize = {frame.pixels.Width(), frame.pixels.Height()};
 	if (fShowFrameRate)
 		fMeter.Frame();
 	fWindow->Show(frame, fShowFrameRate ? fMeter.Lines() : std::vector<std::string>{});
@@ -24,8 +25,8 @@ WindowPresenter::Present(const host::PixelBuffer& frame, int32, bigtime_t)
 PresenterAnswer
 WindowPresenter::Wait(bigtime_t timeout)
 {
-	// A saver writes into a lent bitmap as soon as it is told to go on.
-	fWindow->WaitUntilBitmapRead();
+	// A saver writes into lent memory as soon as it is told to go on.
+	fWindow->WaitUntilRead();
 	if (timeout > 0)
 		fWindow->WaitForEvents(timeout);
 	else
@@ -38,19 +39,12 @@ WindowPresenter::Wait(bigtime_t timeout)
 	return fWindow->Visible() ? PresenterAnswer::Go() : PresenterAnswer::Hold();
 }
 
-std::optional<FrameMemory>
-WindowPresenter::FrameMemoryFor(PixelSize size)
+host::BitmapMemorySource*
+WindowPresenter::MemoryFor(PixelSize size)
 {
 	fRunSize = size;
-	return fWindow->LendImage(size.width, size.height);
-}
-
-std::optional<host::LentBitmapMemory>
-WindowPresenter::BitmapMemoryFor(PixelSize size, color_space space, int32 bytesPerRow)
-{
-	if (size != fRunSize)
-		return std::nullopt;
-	return fWindow->LendBitmap(size.width, size.height, space, bytesPerRow);
+	fWindow->Images().LendAt(size);
+	return &fWindow->Images();
 }
 
 } // namespace saverhost

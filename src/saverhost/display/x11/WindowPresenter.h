@@ -1,3 +1,4 @@
+// The presenter of a run in an X window.
 #ifndef SAVERHOST_X11_WINDOW_PRESENTER_H
 #define SAVERHOST_X11_WINDOW_PRESENTER_H
 
@@ -19,13 +20,11 @@ public:
 	WindowPresenter(std::unique_ptr<X11Connection> connection, std::unique_ptr<X11Window> window,
 		bool followSize, bool showFrameRate);
 
-	void Present(const host::PixelBuffer& frame, int32 index, bigtime_t tickSize) override;
+	void Present(const Frame& frame, int32 index, bigtime_t tickSize) override;
 	PresenterAnswer Wait(bigtime_t timeout) override;
 	void Finish() override {}
-	std::optional<FrameMemory> FrameMemoryFor(PixelSize size) override;
-	// Lends the window's images for bitmaps of the run's size only.
-	std::optional<host::LentBitmapMemory> BitmapMemoryFor(
-		PixelSize size, color_space space, int32 bytesPerRow) override;
+	// The window's images, lent for bitmaps of the run's size only.
+	host::BitmapMemorySource* MemoryFor(PixelSize size) override;
 
 	X11Window& Window() { return *fWindow; }
 

@@ -1,23 +1,16 @@
+// The three kinds of X window, their event loop, and showing frames in them.
 #include "display/x11/X11Window.h"
 
-#include "support/Failure.h"
 #include "display/x11/XPixels.h"
-
-#include <InterfaceDefs.h>
+#include "support/Failure.h"
 
 #include <X11/Xatom.h>
-#include <X11/keysym.h>
 
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace saverhost {
@@ -35,64 +28,6 @@ hex(unsigned long value)
 	char text[24];
 	std::snprintf(text, sizeof text, "0x%lx", value);
 	return text;
-}
-
-// The kits' code of a function key, or nothing for a key that types text.
-std::string
-functionKeyBytes(KeySym symbol)
-{
-	switch (symbol) {
-		case XK_Left:
-		case XK_KP_Left:
-			return std::string(1, char(B_LEFT_ARROW));
-		case XK_Right:
-		case XK_KP_Right:
-			return std::string(1, char(B_RIGHT_ARROW));
-		case XK_Up:
-		case XK_KP_Up:
-			return std::string(1, char(B_UP_ARROW));
-		case XK_Down:
-		case XK_KP_Down:
-			return std::string(1, char(B_DOWN_ARROW));
-		case XK_Home:
-		case XK_KP_Home:
-			return std::string(1, char(B_HOME));
-		case XK_End:
-		case XK_KP_End:
-			return std::string(1, char(B_END));
-		case XK_Page_Up:
-		case XK_KP_Page_Up:
-			return std::string(1, char(B_PAGE_UP));
-		case XK_Page_Down:
-		case XK_KP_Page_Down:
-			return std::string(1, char(B_PAGE_DOWN));
-		case XK_Return:
-		case XK_KP_Enter:
-			return std::string(1, char(B_ENTER));
-		case XK_Escape:
-			return std::string(1, char(B_ESCAPE));
-		case XK_Tab:
-			return std::string(1, char(B_TAB));
-		case XK_BackSpace:
-			return std::string(1, char(B_BACKSPACE));
-		default:
-			return {};
-	}
-}
-
-int32
-buttonBit(unsigned button)
-{
-	switch (button) {
-		case Button1:
-			return B_PRIMARY_MOUSE_BUTTON;
-		case Button2:
-			return B_TERTIARY_MOUSE_BUTTON;
-		case Button3:
-			return B_SECONDARY_MOUSE_BUTTON;
-		default:
-			return 0; // the wheel and extra buttons
-	}
 }
 
 Visual*
@@ -113,77 +48,7 @@ trueColorVisual(X11Connection& connection, int& depth)
 	throw Failure("the X display '" + connection.Name() + "' has no true-colour visual");
 }
 
-XPixelLayout
-layoutOf(const XImage& image, const Visual& visual)
-{
-	XPixelLayout layout;
-	layout.bitsPerPixel = image.bits_per_pixel;
-	layout.msbFirst = image.byte_order == MSBFirst;
-	layout.redMask = uint32_t(visual.red_mask);
-	layout.greenMask = uint32_t(visual.green_mask);
-	layout.blueMask = uint32_t(visual.blue_mask);
-	return layout;
-}
-
-// Gives an image made without memory by XShmCreateImage a segment of its own that the server has
-// attached; false, with nothing left over, when that fails.
-bool
-attachSegment(X11Connection& connection, XImage* image, XShmSegmentInfo& info)
-{
-	const size_t bytes = size_t(image->bytes_per_line) * size_t(image->height);
-	info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-	if (info.shmid < 0)
-		return false;
-	void* address = shmat(info.shmid, nullptr, 0);
-	if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
-		shmctl(info.shmid, IPC_RMID, nullptr);
-		return false;
-	}
-	info.shmaddr = image->data = static_cast<char*>(address);
-	info.readOnly = False;
-	connection.TakeError();
-	const bool attached = XShmAttach(connection.Dpy(), &info) && !connection.TakeError();
-	// Marked for removal now, so that it goes away with its last user however we end.
-	shmctl(info.shmid, IPC_RMID, nullptr);
-	if (!attached) {
-		shmdt(address);
-		image->data = nullptr;
-	}
-	return attached;
-}
-
-// Zeroed memory of its own for an image made without any; XDestroyImage frees it.
-bool
-givePlainMemory(XImage* image)
-{
-	image->data
-		= static_cast<char*>(std::calloc(size_t(image->bytes_per_line) * size_t(image->height), 1));
-	return image->data != nullptr;
-}
-
 } // namespace
-
-// An image whose memory a bitmap holds. It may go after the window and the connection, so it
-// never speaks to the server: the window detaches the segment.
-struct X11Window::LentImage {
-	XImage* image = nullptr;
-	XShmSegmentInfo segment = {};
-	bool shared = false;
-
-	LentImage() = default;
-	~LentImage()
-	{
-		if (image == nullptr)
-			return;
-		if (shared) {
-			shmdt(segment.shmaddr);
-			image->data = nullptr;
-		}
-		XDestroyImage(image);
-	}
-	LentImage(const LentImage&) = delete;
-	LentImage& operator=(const LentImage&) = delete;
-};
 
 X11Window::X11Window(X11Connection& connection, Kind kind) :
 	fConnection(connection),
@@ -201,7 +66,7 @@ X11Window::Cover(X11Connection& connection, const std::string& title, int32 x, i
 	Visual* visual = trueColorVisual(connection, depth);
 	window->ChooseVisual(visual, depth);
 	window->CreateOwnWindow(title, x, y, width, height);
-	window->fEndOn = {true, true, true};
+	window->fInput.SetEndOn({true, true, true});
 	XMapRaised(window->fDisplay, window->fWindow);
 	// Until the server has mapped it, neither the grabs nor a first frame would take.
 	for (int i = 0; i < 100 && !window->fMapped && !window->fGone; i++)
@@ -260,17 +125,9 @@ X11Window::~X11Window()
 		XUngrabPointer(fDisplay, CurrentTime);
 		XUngrabKeyboard(fDisplay, CurrentTime);
 	}
-	// The server lets go of the lent segments; their memory stays with the bitmaps holding it.
-	for (LentRecord& record : fLent)
-		if (record.shared)
-			XShmDetach(fDisplay, &record.segment);
-	if (!fLent.empty())
-		XSync(fDisplay, False);
-	DropImage();
-	if (fFont != nullptr && fFontLoaded)
-		XFreeFont(fDisplay, fFont);
-	else if (fFont != nullptr)
-		XFreeFontInfo(nullptr, fFont, 0);
+	// The server lets go of the images; lent memory stays with the bitmaps holding it.
+	fImages.reset();
+	fOverlayText.reset();
 	if (fGC != nullptr)
 		XFreeGC(fDisplay, fGC);
 	if (fOwnWindow) {
@@ -294,8 +151,8 @@ X11Window::ChooseVisual(Visual* visual, int depth)
 {
 	fVisual = visual;
 	fDepth = depth;
-	// The pixel layout is the image's as well; MakeImage builds the encoder for it.
-	fEncoder.reset();
+	fImages = std::make_unique<X11ImagePool>(fConnection, visual, depth);
+	fEncoder.reset(); // made for the own image's layout
 }
 
 void
@@ -368,7 +225,7 @@ X11Window::GrabInput()
 void
 X11Window::SetInputHandler(std::function<void(const DisplayInput&)> handler)
 {
-	fInputHandler = std::move(handler);
+	fInput.SetHandler(std::move(handler));
 }
 
 void
@@ -423,10 +280,10 @@ X11Window::Handle(XEvent& event)
 		case Expose:
 			if (event.xexpose.count != 0 || !Visible())
 				break;
-			if (std::shared_ptr<LentImage> lent = fShownLent.lock())
-				PutImage(lent->image, lent->shared);
-			else if (fImageHoldsFrame)
-				PutImage(fImage, fShared);
+			if (std::shared_ptr<SharedImage> lent = fShownLent.lock())
+				PutImage(*lent);
+			else if (fOwnHoldsFrame && fImages->OwnImage() != nullptr)
+				PutImage(*fImages->OwnImage());
 			else
 				break;
 			NoteErrors();
@@ -441,7 +298,7 @@ X11Window::Handle(XEvent& event)
 		case ButtonPress:
 		case ButtonRelease:
 		case MotionNotify:
-			HandleInput(event);
+			fInput.Handle(event, {fWidth, fHeight}, fFrameSize);
 			break;
 		default:
 			break;
@@ -449,248 +306,40 @@ X11Window::Handle(XEvent& event)
 }
 
 void
-X11Window::HandleInput(XEvent& event)
+X11Window::PutImage(const SharedImage& shared)
 {
-	DisplayInput input;
-	auto place = [&](int x, int y) {
-		input.x = fFrameWidth > 0 && fWidth > 0 ? scaledCoordinate(x, fWidth, fFrameWidth) : x;
-		input.y = fFrameHeight > 0 && fHeight > 0 ? scaledCoordinate(y, fHeight, fFrameHeight) : y;
-	};
-	switch (event.type) {
-		case KeyPress:
-		case KeyRelease: {
-			char text[32];
-			KeySym symbol = NoSymbol;
-			const int length = XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
-			input.kind
-				= event.type == KeyPress ? DisplayInput::Kind::KeyDown : DisplayInput::Kind::KeyUp;
-			input.bytes = functionKeyBytes(symbol);
-			if (input.bytes.empty())
-				input.bytes.assign(text, size_t(length > 0 ? length : 0));
-			input.key = int32(event.xkey.keycode);
-			place(event.xkey.x, event.xkey.y);
-			if (event.type == KeyPress && fEndOn.keys)
-				fEndedByInput = true;
-			if (input.bytes.empty())
-				return;
-			break;
-		}
-		case ButtonPress:
-		case ButtonRelease: {
-			const int32 bit = buttonBit(event.xbutton.button);
-			if (bit == 0)
-				return;
-			if (event.type == ButtonPress) {
-				fButtons |= bit;
-				input.kind = DisplayInput::Kind::MouseDown;
-				if (fEndOn.clicks)
-					fEndedByInput = true;
-			} else {
-				fButtons &= ~bit;
-				input.kind = DisplayInput::Kind::MouseUp;
-			}
-			place(event.xbutton.x, event.xbutton.y);
-			break;
-		}
-		case MotionNotify:
-			// Mapping a window under a still pointer makes no motion event: any one is a move.
-			if (fEndOn.motion)
-				fEndedByInput = true;
-			input.kind = DisplayInput::Kind::MouseMoved;
-			place(event.xmotion.x, event.xmotion.y);
-			break;
-		default:
-			return;
-	}
-	input.buttons = fButtons;
-	if (fInputHandler)
-		fInputHandler(input);
-}
-
-bool
-X11Window::MakeImage(int32 width, int32 height)
-{
-	if (fConnection.HasShm() && !fShmFailed) {
-		fImage = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr, &fShmInfo,
-			unsigned(width), unsigned(height));
-		if (fImage != nullptr) {
-			fShared = attachSegment(fConnection, fImage, fShmInfo);
-			if (!fShared) {
-				XDestroyImage(fImage);
-				fImage = nullptr;
-				fShmFailed = true;
-			}
-		}
-	}
-	if (fImage == nullptr) {
-		fImage = XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0, nullptr,
-			unsigned(width), unsigned(height), 32, 0);
-		if (fImage == nullptr)
-			return false;
-		if (!givePlainMemory(fImage)) {
-			XDestroyImage(fImage);
-			fImage = nullptr;
-			return false;
-		}
-	}
-	fEncoder = std::make_unique<XPixelEncoder>(layoutOf(*fImage, *fVisual));
-	return true;
-}
-
-void
-X11Window::DropImage()
-{
-	if (fImage == nullptr)
-		return;
-	if (fShared) {
-		XShmDetach(fDisplay, &fShmInfo);
-		XSync(fDisplay, False);
-		XDestroyImage(fImage); // frees the structure only; the memory is the segment's
-		shmdt(fShmInfo.shmaddr);
-		fShared = false;
-	} else {
-		XDestroyImage(fImage);
-	}
-	fImage = nullptr;
-	fImageHoldsFrame = false;
-	fImageLent = false;
-	fImageBusy = false;
-}
-
-std::optional<FrameMemory>
-X11Window::LendImage(int32 width, int32 height)
-{
-	if (width <= 0 || height <= 0)
-		return std::nullopt;
-	DropImage();
-	if (!MakeImage(width, height))
-		throw Failure("cannot make a " + std::to_string(width) + " x " + std::to_string(height)
-			+ " image for the X display");
-	if (!fEncoder->IsCanvasLayout())
-		return std::nullopt;
-	fImageLent = true;
-	return FrameMemory{
-		host::PixelBuffer::Wrap(fImage->data, width, height, B_RGB32, fImage->bytes_per_line),
-		[this] { WaitUntilImageFree(); }};
-}
-
-void
-X11Window::WaitUntilImageFree()
-{
-	if (!fImageBusy)
-		return;
-	fImageBusy = false;
-	// The answer comes once the server has done everything asked, the copy of the image too.
-	NoteErrors();
-}
-
-std::optional<host::LentBitmapMemory>
-X11Window::LendBitmap(int32 width, int32 height, color_space space, int32 bytesPerRow)
-{
-	if (width <= 0 || height <= 0 || fGone)
-		return std::nullopt;
-	DetachGoneBitmaps();
-	auto lent = std::make_shared<LentImage>();
-	const auto makeImage = [&](bool shared) {
-		if (shared)
-			lent->image = XShmCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, nullptr,
-				&lent->segment, unsigned(width), unsigned(height));
-		else
-			lent->image = XCreateImage(fDisplay, fVisual, unsigned(fDepth), ZPixmap, 0, nullptr,
-				unsigned(width), unsigned(height), 32, 0);
-		return lent->image != nullptr && kitsSpaceOf(layoutOf(*lent->image, *fVisual)) == space
-			&& lent->image->bytes_per_line == bytesPerRow
-			&& int64(bytesPerRow) * height <= INT32_MAX;
-	};
-	bool shared = fConnection.HasShm() && !fShmFailed;
-	if (!makeImage(shared))
-		return std::nullopt;
-	if (shared && !attachSegment(fConnection, lent->image, lent->segment)) {
-		fShmFailed = true;
-		shared = false;
-		XDestroyImage(lent->image);
-		lent->image = nullptr;
-		if (!makeImage(false))
-			return std::nullopt;
-	}
-	if (!shared && !givePlainMemory(lent->image))
-		return std::nullopt;
-	lent->shared = shared;
-	host::PixelBuffer pixels
-		= host::PixelBuffer::Wrap(lent->image->data, width, height, space, bytesPerRow);
-	if (!pixels.IsValid())
-		return std::nullopt;
-	fLent.push_back({lent, lent->segment, lent->shared});
-	return host::LentBitmapMemory{std::move(pixels), std::move(lent)};
-}
-
-void
-X11Window::DetachGoneBitmaps()
-{
-	for (auto record = fLent.begin(); record != fLent.end();) {
-		if (!record->image.expired()) {
-			++record;
-			continue;
-		}
-		if (record->shared)
-			XShmDetach(fDisplay, &record->segment);
-		record = fLent.erase(record);
-	}
-}
-
-std::shared_ptr<X11Window::LentImage>
-X11Window::LentImageHolding(const host::PixelBuffer& frame)
-{
-	for (LentRecord& record : fLent) {
-		std::shared_ptr<LentImage> lent = record.image.lock();
-		if (lent != nullptr && frame.Bits() == reinterpret_cast<const uint8*>(lent->image->data)
-			&& frame.Width() == lent->image->width && frame.Height() == lent->image->height
-			&& frame.BytesPerRow() == lent->image->bytes_per_line)
-			return lent;
-	}
-	return nullptr;
-}
-
-void
-X11Window::WaitUntilBitmapRead()
-{
-	if (!fLentBusy)
-		return;
-	fLentBusy = false;
-	NoteErrors();
-}
-
-void
-X11Window::PutImage(XImage* image, bool shared)
-{
-	const unsigned width = unsigned(std::min(fWidth, image->width));
-	const unsigned height = unsigned(std::min(fHeight, image->height));
-	if (shared)
-		XShmPutImage(fDisplay, fWindow, fGC, image, 0, 0, 0, 0, width, height, False);
+	XImage& image = shared.Image();
+	const unsigned width = unsigned(std::min(fWidth, image.width));
+	const unsigned height = unsigned(std::min(fHeight, image.height));
+	if (shared.Shared())
+		XShmPutImage(fDisplay, fWindow, fGC, &image, 0, 0, 0, 0, width, height, False);
 	else
-		XPutImage(fDisplay, fWindow, fGC, image, 0, 0, 0, 0, width, height);
-	if (!fOverlay.empty())
-		DrawOverlay(fOverlay);
+		XPutImage(fDisplay, fWindow, fGC, &image, 0, 0, 0, 0, width, height);
+	if (!fOverlay.empty()) {
+		if (fOverlayText == nullptr)
+			fOverlayText = std::make_unique<X11Overlay>(fDisplay, fConnection.ScreenNumber());
+		fOverlayText->Draw(fWindow, fGC, fHeight, fOverlay);
+	}
 }
 
 bool
-X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay)
+X11Window::Show(const Frame& frame, const std::vector<std::string>& overlay)
 {
 	HandleEvents();
-	if (!Visible() || fWidth <= 0 || fHeight <= 0 || frame.Width() <= 0 || frame.Height() <= 0)
+	const host::PixelBuffer& pixels = frame.pixels;
+	if (!Visible() || fWidth <= 0 || fHeight <= 0 || pixels.Width() <= 0 || pixels.Height() <= 0)
 		return false;
-	fFrameWidth = frame.Width();
-	fFrameHeight = frame.Height();
+	fFrameSize = {pixels.Width(), pixels.Height()};
 	fOverlay = overlay;
-	DetachGoneBitmaps();
-	if (std::shared_ptr<LentImage> lent = LentImageHolding(frame)) {
-		PutImage(lent->image, lent->shared);
+	fImages->DetachGone();
+	if (std::shared_ptr<SharedImage> lent = fImages->Lent(frame.lentIn)) {
+		PutImage(*lent);
 		fShownLent = lent;
-		fImageHoldsFrame = false;
-		if (lent->shared) {
+		fOwnHoldsFrame = false;
+		if (lent->Shared()) {
 			// The saver writes its next frame there without asking: the presenter waits first.
 			XFlush(fDisplay);
-			fLentBusy = true;
+			fImages->PutShared();
 			return !fGone;
 		}
 		NoteErrors();
@@ -700,63 +349,35 @@ X11Window::Show(const host::PixelBuffer& frame, const std::vector<std::string>& 
 
 	// Only lent memory is of another space; any other such frame is shown as its pixels mean.
 	host::PixelBuffer converted;
-	const host::PixelBuffer* source = &frame;
-	if (frame.ColorSpace() != B_RGB32) {
-		converted = host::PixelBuffer(frame.Width(), frame.Height(), B_RGB32);
-		if (!converted.IsValid() || !converted.CopyFrom(frame))
+	const host::PixelBuffer* source = &pixels;
+	if (pixels.ColorSpace() != B_RGB32) {
+		converted = host::PixelBuffer(pixels.Width(), pixels.Height(), B_RGB32);
+		if (!converted.IsValid() || !converted.CopyFrom(pixels))
 			return false;
 		source = &converted;
 	}
-	const bool inImage
-		= fImage != nullptr && source->Bits() == reinterpret_cast<const uint8*>(fImage->data);
-	// A lent image keeps its size: the view draws into it; the window shows what fits.
-	if (!fImageLent
-		&& (fImage == nullptr || fImage->width != fWidth || fImage->height != fHeight)) {
-		DropImage();
-		if (!MakeImage(fWidth, fHeight))
-			throw Failure("cannot make a " + std::to_string(fWidth) + " x "
-				+ std::to_string(fHeight) + " image for the X display");
-	}
-	if (!inImage) {
-		host::PixelBuffer image = xImageRows(fImage->data, fImage->width, fImage->height,
-			fImage->bits_per_pixel, fImage->bytes_per_line);
-		fEncoder->Encode(*source, image);
-	}
-	PutImage(fImage, fShared);
-	fImageHoldsFrame = true;
-	if (inImage && fShared) {
-		// The view waits for the server before it draws the next frame into the image.
-		XFlush(fDisplay);
-		fImageBusy = true;
-		return !fGone;
-	}
+	SharedImage& own = fImages->Own(fWidth, fHeight);
+	XImage& image = own.Image();
+	if (fEncoder == nullptr)
+		fEncoder = std::make_unique<XPixelEncoder>(layoutOf(image, *fVisual));
+	host::PixelBuffer rows
+		= xImageRows(image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
+	fEncoder->Encode(*source, rows);
+	PutImage(own);
+	fOwnHoldsFrame = true;
 	// Also the moment the server is done with the shared memory, before the next frame.
 	NoteErrors();
 	return !fGone;
 }
 
 void
-X11Window::DrawOverlay(const std::vector<std::string>& lines)
+X11Window::WaitUntilRead()
 {
-	if (fFont == nullptr) {
-		fFont = XLoadQueryFont(fDisplay, "fixed");
-		fFontLoaded = fFont != nullptr;
-		if (fFontLoaded)
-			XSetFont(fDisplay, fGC, fFont->fid);
-		else
-			fFont = XQueryFont(fDisplay, XGContextFromGC(fGC)); // the server's default font
-		if (fFont == nullptr)
-			return;
-	}
-	const int lineHeight = fFont->ascent + fFont->descent + 2;
-	const int margin = 4;
-	XSetForeground(fDisplay, fGC, WhitePixel(fDisplay, fConnection.ScreenNumber()));
-	XSetBackground(fDisplay, fGC, BlackPixel(fDisplay, fConnection.ScreenNumber()));
-	int baseline = fHeight - margin - fFont->descent - lineHeight * (int(lines.size()) - 1);
-	for (const std::string& line : lines) {
-		XDrawImageString(fDisplay, fWindow, fGC, margin, baseline, line.c_str(), int(line.size()));
-		baseline += lineHeight;
-	}
+	if (!fImages->Unread())
+		return;
+	fImages->Read();
+	// The answer comes once the server has done everything asked, the copy of the image too.
+	NoteErrors();
 }
 
 void

@@ -1,15 +1,16 @@
+// A window on the X display that shows frames: the kinds of window, their events, the showing.
 #ifndef SAVERHOST_X11_WINDOW_H
 #define SAVERHOST_X11_WINDOW_H
 
 #include "display/DisplayInput.h"
-#include "pictures/Rgb32.h"
-#include "run/Presenter.h"
 #include "display/x11/X11Connection.h"
+#include "display/x11/X11ImagePool.h"
+#include "display/x11/X11Input.h"
+#include "display/x11/X11Overlay.h"
+#include "run/Presenter.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
-#include <BitmapMemory.h>
 #include <SupportDefs.h>
 
 #include <functional>
@@ -48,9 +49,9 @@ public:
 	// Mapped and not wholly covered by other windows.
 	bool Visible() const { return fMapped && !fObscured && !fGone; }
 	// Closed, destroyed, or ended by input as SetEndOn asks.
-	bool Ended() const { return fGone || fEndedByInput; }
+	bool Ended() const { return fGone || fInput.Ended(); }
 
-	void SetEndOn(const EndOnInput& endOn) { fEndOn = endOn; }
+	void SetEndOn(const EndOnInput& endOn) { fInput.SetEndOn(endOn); }
 	// Receives every key and mouse event of an ordinary window.
 	void SetInputHandler(std::function<void(const DisplayInput&)> handler);
 
@@ -60,30 +61,20 @@ public:
 	void WaitForEvents(bigtime_t timeout);
 
 	// Shows the frame scaled to the window, with the overlay lines over its lower left corner.
-	// False when nothing could be drawn: the window is hidden or gone.
-	bool Show(const host::PixelBuffer& frame, const std::vector<std::string>& overlay = {});
+	// A frame in an image the window lent (frame.lentIn, while its holder keeps it) is put as it
+	// is, without a pass over its pixels, and without waiting for the server to read it (see
+	// WaitUntilRead); any other is encoded into the window's own image first. False when nothing
+	// could be drawn: the window is hidden or gone.
+	bool Show(const Frame& frame, const std::vector<std::string>& overlay = {});
 
-	// The window's image, made at width x height and kept at that size, when its pixels have the
-	// canvas's layout (B_RGB32, 0x..RRGGBB, least significant byte first); nothing otherwise. A
-	// frame drawn there is put as it is, without a pass over its pixels. The memory stays until
-	// the next call or the window's end.
-	std::optional<FrameMemory> LendImage(int32 width, int32 height);
-	// Returns once the server has read the lent image's last frame. Show does not wait for that:
-	// the server copies one frame while the next is being computed.
-	void WaitUntilImageFree();
-
-	// Memory for a bitmap of width x height in space with bytesPerRow rows that the window puts as
-	// it is: an image of its own in the window's visual, through shared memory where the
-	// connection has it. Nothing unless the visual's pixels are that space's (kitsSpaceOf) and
-	// its rows bytesPerRow long. The memory lasts as long as keep does; after the window's end
-	// it is plain memory.
-	std::optional<host::LentBitmapMemory> LendBitmap(
-		int32 width, int32 height, color_space space, int32 bytesPerRow);
-	// Returns once the server has read the lent bitmap that Show put last: Show does not wait.
-	void WaitUntilBitmapRead();
+	// The window's images: the source of memory it lends for a run's bitmaps and canvas.
+	X11ImagePool& Images() { return *fImages; }
+	// Returns once the server has read the lent image that Show put last: whatever lies in lent
+	// memory may be written again.
+	void WaitUntilRead();
 
 	// Whether frames go through shared memory (else through plain image requests).
-	bool UsesShm() const { return fShared; }
+	bool UsesShm() const { return fImages->UsesShm(); }
 
 private:
 	enum class Kind { Cover, Ordinary, Adopted };
@@ -93,16 +84,8 @@ private:
 	void CreateOwnWindow(const std::string& title, int32 x, int32 y, int32 width, int32 height);
 	void GrabInput();
 	void Handle(XEvent& event);
-	void HandleInput(XEvent& event);
-	bool MakeImage(int32 width, int32 height);
-	void DropImage();
 	// Puts what of image fits into the window, then the overlay.
-	void PutImage(XImage* image, bool shared);
-	struct LentImage;
-	void DetachGoneBitmaps();
-	std::shared_ptr<LentImage> LentImageHolding(const host::PixelBuffer& frame);
-	void PutLent(const LentImage& lent);
-	void DrawOverlay(const std::vector<std::string>& lines);
+	void PutImage(const SharedImage& image);
 	void NoteErrors();
 
 	X11Connection& fConnection;
@@ -115,8 +98,6 @@ private:
 	Colormap fColormap = None;
 	Cursor fBlankCursor = None;
 	GC fGC = nullptr;
-	XFontStruct* fFont = nullptr;
-	bool fFontLoaded = false;
 	Atom fDeleteWindow = None;
 
 	int32 fWidth = 0;
@@ -124,33 +105,17 @@ private:
 	bool fMapped = false;
 	bool fObscured = false;
 	bool fGone = false;
-	bool fEndedByInput = false;
 	bool fGrabbed = false;
-	EndOnInput fEndOn;
-	std::function<void(const DisplayInput&)> fInputHandler;
-	int32 fButtons = 0;
+	X11Input fInput;
 
-	XImage* fImage = nullptr;
-	XShmSegmentInfo fShmInfo = {};
-	bool fShared = false;
-	bool fShmFailed = false;
-	bool fImageHoldsFrame = false;
-	bool fImageLent = false;
-	bool fImageBusy = false; // put through shared memory, not yet known to be read
-	// The images lent to bitmaps, with their segments: the server has attached them until we
-	// detach them, even once the bitmap has let go of the memory.
-	struct LentRecord {
-		std::weak_ptr<LentImage> image;
-		XShmSegmentInfo segment;
-		bool shared;
-	};
-	std::vector<LentRecord> fLent;
-	std::weak_ptr<LentImage> fShownLent; // the image the last frame was put from, if lent
-	bool fLentBusy = false;
+	std::unique_ptr<X11ImagePool> fImages; // made with the visual
+	std::unique_ptr<XPixelEncoder> fEncoder; // for the own image's layout
+	// What the last frame was put from, for an Expose: a lent image (while held), else the own.
+	std::weak_ptr<SharedImage> fShownLent;
+	bool fOwnHoldsFrame = false;
 	std::vector<std::string> fOverlay;
-	std::unique_ptr<XPixelEncoder> fEncoder;
-	int32 fFrameWidth = 0;
-	int32 fFrameHeight = 0;
+	std::unique_ptr<X11Overlay> fOverlayText;
+	PixelSize fFrameSize;
 };
 
 } // namespace saverhost

@@ -70,6 +70,14 @@ colourMask(Display* display)
 	return uint32_t(visual->red_mask | visual->green_mask | visual->blue_mask);
 }
 
+// What the window's images lend for a run of that size.
+std::optional<host::LentBitmapMemory>
+lendFrom(X11Window& window, int32 width, int32 height, color_space space, int32 bytesPerRow)
+{
+	window.Images().LendAt({width, height});
+	return window.Images().Lend(width, height, space, bytesPerRow);
+}
+
 void
 settle(X11Window& window, Display* testDisplay)
 {
@@ -133,7 +141,7 @@ TEST_P(LentBitmapDisplays, TheServerShowsTheLentMemoryAsItIsAndRefusesEveryOther
 	const int32 bytesPerRow = kitsBytesPerRow(kWidth, c.space);
 
 	std::optional<host::LentBitmapMemory> lent
-		= window->LendBitmap(kWidth, kHeight, c.space, bytesPerRow);
+		= lendFrom(*window, kWidth, kHeight, c.space, bytesPerRow);
 	ASSERT_TRUE(lent);
 	host::PixelBuffer& pixels = lent->pixels;
 	EXPECT_EQ(pixels.ColorSpace(), c.space);
@@ -144,10 +152,10 @@ TEST_P(LentBitmapDisplays, TheServerShowsTheLentMemoryAsItIsAndRefusesEveryOther
 
 	for (uint32_t tint : {0x000000u, 0x5a3c0fu}) {
 		SCOPED_TRACE(tint);
-		window->WaitUntilBitmapRead();
+		window->WaitUntilRead();
 		ASSERT_TRUE(pixels.CopyFrom(testDesktop(kWidth, kHeight, tint)));
-		ASSERT_TRUE(window->Show(pixels));
-		window->WaitUntilBitmapRead();
+		ASSERT_TRUE(window->Show({pixels, lent->id}));
+		window->WaitUntilRead();
 		EXPECT_EQ(valuesShown(display, handed, kWidth, kHeight, mask), valuesIn(pixels, mask));
 	}
 
@@ -155,11 +163,11 @@ TEST_P(LentBitmapDisplays, TheServerShowsTheLentMemoryAsItIsAndRefusesEveryOther
 		if (other == c.space)
 			continue;
 		SCOPED_TRACE(other);
-		EXPECT_FALSE(window->LendBitmap(kWidth, kHeight, other, kitsBytesPerRow(kWidth, other)));
+		EXPECT_FALSE(lendFrom(*window, kWidth, kHeight, other, kitsBytesPerRow(kWidth, other)));
 	}
-	EXPECT_FALSE(window->LendBitmap(kWidth, kHeight, c.space, bytesPerRow + 4))
+	EXPECT_FALSE(lendFrom(*window, kWidth, kHeight, c.space, bytesPerRow + 4))
 		<< "rows of another length";
-	EXPECT_FALSE(window->LendBitmap(0, kHeight, c.space, 0));
+	EXPECT_FALSE(lendFrom(*window, 0, kHeight, c.space, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, LentBitmapDisplays,
@@ -177,10 +185,12 @@ TEST(LentBitmap, ThePresenterLendsForTheRunsSizeAndGoesOnOnlyOnceTheServerHasRea
 	X11Connection connection(server.Name().c_str());
 	WindowPresenter presenter(nullptr, X11Window::Adopt(connection, handed), false, false);
 	const int32 bytesPerRow = kitsBytesPerRow(kWidth, B_RGB32);
-	EXPECT_FALSE(presenter.BitmapMemoryFor({kWidth - 1, kHeight}, B_RGB32, bytesPerRow - 4))
+	host::BitmapMemorySource* source = presenter.MemoryFor({kWidth, kHeight});
+	ASSERT_NE(source, nullptr);
+	EXPECT_FALSE(source->Lend(kWidth - 1, kHeight, B_RGB32, bytesPerRow - 4))
 		<< "a size the run does not have";
 	std::optional<host::LentBitmapMemory> lent
-		= presenter.BitmapMemoryFor({kWidth, kHeight}, B_RGB32, bytesPerRow);
+		= source->Lend(kWidth, kHeight, B_RGB32, bytesPerRow);
 	ASSERT_TRUE(lent);
 
 	const host::PixelBuffer first = testDesktop(kWidth, kHeight);
@@ -188,7 +198,7 @@ TEST(LentBitmap, ThePresenterLendsForTheRunsSizeAndGoesOnOnlyOnceTheServerHasRea
 	// While the test holds the server, the put of the frame waits there, unread.
 	XGrabServer(display);
 	XSync(display, False);
-	presenter.Present(lent->pixels, 0, 10000);
+	presenter.Present({lent->pixels, lent->id}, 0, 10000);
 	std::thread release([display] {
 		std::this_thread::sleep_for(std::chrono::milliseconds(200));
 		XUngrabServer(display);
@@ -211,11 +221,11 @@ TEST(LentBitmap, AnExposedWindowShowsTheLentFrameAgain)
 	X11Connection connection(server.Name().c_str());
 	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
 	std::optional<host::LentBitmapMemory> lent
-		= window->LendBitmap(kWidth, kHeight, B_RGB32, kitsBytesPerRow(kWidth, B_RGB32));
+		= lendFrom(*window, kWidth, kHeight, B_RGB32, kitsBytesPerRow(kWidth, B_RGB32));
 	ASSERT_TRUE(lent);
 	const host::PixelBuffer frame = testDesktop(kWidth, kHeight);
 	ASSERT_TRUE(lent->pixels.CopyFrom(frame));
-	ASSERT_TRUE(window->Show(lent->pixels));
+	ASSERT_TRUE(window->Show({lent->pixels, lent->id}));
 
 	const Window cover = makeTestWindow(display, 0, 0, kWidth, kHeight, true);
 	settle(*window, display);
@@ -236,10 +246,10 @@ TEST(LentBitmap, TheMemoryOutlivesTheWindowWhichDetachesItFromTheServer)
 	{
 		auto connection = std::make_unique<X11Connection>(server.Name().c_str());
 		std::unique_ptr<X11Window> window = X11Window::Adopt(*connection, handed);
-		lent = window->LendBitmap(kWidth, kHeight, B_RGB32, bytesPerRow);
+		lent = lendFrom(*window, kWidth, kHeight, B_RGB32, bytesPerRow);
 		ASSERT_TRUE(lent);
 		std::optional<host::LentBitmapMemory> brief
-			= window->LendBitmap(kWidth, kHeight / 2, B_RGB32, bytesPerRow);
+			= lendFrom(*window, kWidth, kHeight / 2, B_RGB32, bytesPerRow);
 		ASSERT_TRUE(brief);
 		EXPECT_EQ(segmentAttaches(kept), std::vector<int>{2}) << "ours and the server's";
 		EXPECT_EQ(segmentAttaches(dropped), std::vector<int>{2});
@@ -247,8 +257,8 @@ TEST(LentBitmap, TheMemoryOutlivesTheWindowWhichDetachesItFromTheServer)
 		// A bitmap that lets go while the window lasts: the server lets go with the next frame.
 		brief.reset();
 		ASSERT_TRUE(lent->pixels.CopyFrom(testDesktop(kWidth, kHeight)));
-		ASSERT_TRUE(window->Show(lent->pixels));
-		window->WaitUntilBitmapRead();
+		ASSERT_TRUE(window->Show({lent->pixels, lent->id}));
+		window->WaitUntilRead();
 		EXPECT_EQ(segmentAttaches(dropped), std::vector<int>{});
 
 		window.reset();

@@ -119,7 +119,8 @@ struct Glyph {
 struct SizedFace {
 	FT_Size size = NULL;
 	font_height height = {0, 0, 0};
-	std::unordered_map<uint32, Glyph> glyphs; // by code point; entries are never removed
+	// By hinting, then code point; entries are never removed.
+	std::unordered_map<uint32, Glyph> glyphs[2];
 };
 
 struct Face {
@@ -135,15 +136,15 @@ public:
 	status_t find(const BFont& font);
 	font_height height(const BFont& font);
 	float layout(const BFont& font, const char* text, int32 length, float x, float y,
-		const std::function<void(const GlyphImage&)>* draw);
+		const std::function<void(const GlyphImage&)>* draw, GlyphHinting hinting);
 
 private:
 	Engine();
 
 	Face& faceOf(const BFont& font);
 	SizedFace* sizedFaceOf(const BFont& font);
-	const Glyph& glyphOf(Face& face, SizedFace& sized, uint32 codePoint);
-	Glyph renderGlyph(Face& face, uint32 codePoint);
+	const Glyph& glyphOf(Face& face, SizedFace& sized, uint32 codePoint, GlyphHinting hinting);
+	Glyph renderGlyph(Face& face, uint32 codePoint, GlyphHinting hinting);
 	std::string matchFile(const char* family, const char* style, int* index);
 
 	std::mutex fLock;
@@ -303,25 +304,27 @@ Engine::sizedFaceOf(const BFont& font)
 }
 
 const Glyph&
-Engine::glyphOf(Face& face, SizedFace& sized, uint32 codePoint)
+Engine::glyphOf(Face& face, SizedFace& sized, uint32 codePoint, GlyphHinting hinting)
 {
-	auto found = sized.glyphs.find(codePoint);
-	if (found != sized.glyphs.end())
+	auto& glyphs = sized.glyphs[hinting == GlyphHinting::Light ? 0 : 1];
+	auto found = glyphs.find(codePoint);
+	if (found != glyphs.end())
 		return found->second;
-	return sized.glyphs.emplace(codePoint, renderGlyph(face, codePoint)).first->second;
+	return glyphs.emplace(codePoint, renderGlyph(face, codePoint, hinting)).first->second;
 }
 
 // The glyph in the active size; one that FreeType cannot load or render has no image.
 Glyph
-Engine::renderGlyph(Face& face, uint32 codePoint)
+Engine::renderGlyph(Face& face, uint32 codePoint, GlyphHinting hinting)
 {
+	const bool light = hinting == GlyphHinting::Light;
 	Glyph glyph;
 	FT_UInt index = FT_Get_Char_Index(face.face, codePoint);
-	if (FT_Load_Glyph(face.face, index, FT_LOAD_TARGET_LIGHT) != 0)
+	if (FT_Load_Glyph(face.face, index, light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL) != 0)
 		return glyph;
 	FT_GlyphSlot slot = face.face->glyph;
 	glyph.advance = float(slot->advance.x) / 64;
-	if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
+	if (FT_Render_Glyph(slot, light ? FT_RENDER_MODE_LIGHT : FT_RENDER_MODE_NORMAL) != 0)
 		return glyph;
 	const FT_Bitmap& bitmap = slot->bitmap;
 	if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == NULL)
@@ -359,7 +362,7 @@ Engine::height(const BFont& font)
 
 float
 Engine::layout(const BFont& font, const char* text, int32 length, float x, float y,
-	const std::function<void(const GlyphImage&)>* draw)
+	const std::function<void(const GlyphImage&)>* draw, GlyphHinting hinting)
 {
 	if (text == NULL || length <= 0)
 		return 0;
@@ -377,7 +380,7 @@ Engine::layout(const BFont& font, const char* text, int32 length, float x, float
 		uint32 codePoint = nextCodePoint(&cursor, end);
 		if (isControl(codePoint))
 			continue;
-		const Glyph& glyph = glyphOf(face, *sized, codePoint);
+		const Glyph& glyph = glyphOf(face, *sized, codePoint, hinting);
 		if (draw != NULL && !glyph.coverage.empty()) {
 			// Coordinates are pixel centres: a letter that stands on the baseline ends in the
 			// baseline's row.
@@ -406,16 +409,16 @@ fontHeight(const BFont& font)
 }
 
 float
-stringWidth(const BFont& font, const char* text, int32 length)
+stringWidth(const BFont& font, const char* text, int32 length, GlyphHinting hinting)
 {
-	return Engine::shared().layout(font, text, length, 0, 0, NULL);
+	return Engine::shared().layout(font, text, length, 0, 0, NULL, hinting);
 }
 
 float
 renderString(const BFont& font, const char* text, int32 length, float x, float y,
-	const std::function<void(const GlyphImage&)>& draw)
+	const std::function<void(const GlyphImage&)>& draw, GlyphHinting hinting)
 {
-	return Engine::shared().layout(font, text, length, x, y, &draw);
+	return Engine::shared().layout(font, text, length, x, y, &draw, hinting);
 }
 
 } // namespace host

@@ -26,6 +26,10 @@ struct GlyphImage {
 	const uint8* coverage;
 };
 
+// How glyph outlines are fitted to the pixel grid: light hinting, vertical only, for the kits'
+// views; FreeType's normal hinting, which the host program's own pictures are drawn with.
+enum class GlyphHinting { Light, Normal };
+
 // Sizes at or below 0, or above this, draw nothing and measure 0.
 const float kLargestFontSize = 1024;
 
@@ -38,13 +42,14 @@ font_height fontHeight(const BFont& font);
 
 // The advance of UTF-8 text: code points, not bytes, each by its glyph; control characters take
 // no room and a malformed byte counts as one U+FFFD.
-float stringWidth(const BFont& font, const char* text, int32 length);
+float stringWidth(const BFont& font, const char* text, int32 length,
+	GlyphHinting hinting = GlyphHinting::Light);
 
 // Lays the text out with the baseline's left end at (x, y) in the caller's pixels and hands each
 // glyph's image to draw, in order; returns the advance. The images live only during the call,
 // and draw must not call the engine.
 float renderString(const BFont& font, const char* text, int32 length, float x, float y,
-	const std::function<void(const GlyphImage&)>& draw);
+	const std::function<void(const GlyphImage&)>& draw, GlyphHinting hinting = GlyphHinting::Light);
 
 } // namespace host
 

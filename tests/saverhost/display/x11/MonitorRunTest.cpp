@@ -201,8 +201,9 @@ TEST(MonitorRun, MonitorsThatAppearAndDisappearAreFollowed)
 	}
 }
 
-// A window smaller than the screen, handed over or opened, gets a tunnel of the whole desktop
-// scaled once to its size; when it changes size the tunnel starts again at the new one.
+// A window smaller than the screen gets a small tunnel; when it changes size the tunnel starts
+// again at the new one. An opened window shows the whole desktop scaled once to its size; a handed
+// one what XScreenSaver's image helper paints for it, the part of the screenshot it covers.
 TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 {
 	for (const bool handed : {true, false}) {
@@ -211,10 +212,12 @@ TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 		TempFolder folder;
 		Display* display = server.Dpy();
 		const host::PixelBuffer desktop = testDesktop(160, 120);
-		const std::vector<host::PixelBuffer> small
-			= framesOfPart(folder, "small", desktop, {0, 0, 160, 120}, 160, 120, 80, 60);
-		const std::vector<host::PixelBuffer> wider
-			= framesOfPart(folder, "wider", desktop, {0, 0, 160, 120}, 160, 120, 120, 50);
+		const host::PixelBuffer shown = partOf(desktop, handed ? DesktopArea{0, 0, 80, 60} : DesktopArea{0, 0, 160, 120});
+		const DesktopArea all{0, 0, shown.Width(), shown.Height()};
+		const std::vector<host::PixelBuffer> small = framesOfPart(
+			folder, "small", shown, all, shown.Width(), shown.Height(), 80, 60);
+		const std::vector<host::PixelBuffer> wider = framesOfPart(
+			folder, "wider", shown, all, shown.Width(), shown.Height(), 120, 50);
 		showOnRoot(display, desktop);
 
 		Window window = None;

@@ -14,6 +14,30 @@ set(KIV_INSTALL_HACKCONFIGDIR ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 file(RELATIVE_PATH SAVERHOST_LIBDIR_FROM_PROGRAM /${CMAKE_INSTALL_BINDIR} /${SAVERHOST_INSTALL_LIBDIR})
 file(RELATIVE_PATH SAVERHOST_ADDONDIR_FROM_PROGRAM /${CMAKE_INSTALL_BINDIR} /${SAVERHOST_INSTALL_ADDONDIR})
 file(RELATIVE_PATH KIV_PROGRAM_FROM_HACKDIR /${KIV_INSTALL_HACKDIR} /${CMAKE_INSTALL_BINDIR}/saverhost)
+file(RELATIVE_PATH KIV_KITDIR_FROM_INSTALLED_ADDON /${SAVERHOST_INSTALL_ADDONDIR} /${SAVERHOST_INSTALL_LIBDIR})
+# The same in the build tree: bin/, lib/ and add-ons/ side by side.
+file(RELATIVE_PATH KIV_KITDIR_FROM_BUILT_PROGRAM ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+file(RELATIVE_PATH KIV_KITDIR_FROM_BUILT_ADDON ${KIV_ADDON_DIR} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+
+# kiv_runpath(TARGET FOLDER...): links TARGET with the library search path $ORIGIN/FOLDER for
+# each FOLDER (relative to the file; "." is its own folder) and installs it unchanged. Left to
+# itself CMake links a build-tree path and rewrites it in place on install, keeping room for the
+# longer path with empty entries (":"), which the dynamic loader reads as the working folder. A
+# file whose libraries lie elsewhere from it in the build tree than installed names both folders,
+# the installed one first.
+function(kiv_runpath target)
+	set(paths "")
+	foreach(folder IN LISTS ARGN)
+		string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+		if(folder STREQUAL ".")
+			list(APPEND paths "$ORIGIN")
+		else()
+			list(APPEND paths "$ORIGIN/${folder}")
+		endif()
+	endforeach()
+	list(REMOVE_DUPLICATES paths)
+	set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${paths}")
+endfunction()
 
 # kiv_manual_page(SOURCE SECTION): installs the page, compressed as Debian keeps manual pages.
 function(kiv_manual_page source section)
@@ -24,6 +48,7 @@ function(kiv_manual_page source section)
 		DEPENDS ${source}
 		COMMENT "Compressing the manual page ${name}")
 	add_custom_target(man_${name} ALL DEPENDS ${compressed})
+	add_dependencies(installable man_${name})
 	install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 

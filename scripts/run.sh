@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds only what the main job needs (the host program and the add-on; no tests, benchmarks or
-# fuzz targets) and runs it on the built-in desktop: the tunnel animation, the preview and both
-# pages of the settings panel, written into one folder.
+# Builds only what the main job needs and cmake --install installs (the host program, the add-on,
+# their kits and manual pages; no tests, benchmarks or fuzz targets) and runs it on the built-in
+# desktop: the tunnel animation, the preview and both pages of the settings panel, written into
+# one folder.
 # Usage: scripts/run.sh [FOLDER]   (default: out)
 set -euo pipefail
 cd "$(dirname "$0")/.."

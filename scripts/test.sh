@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the format check, the plain build and its tests, the
-# Debian package installed and purged, the README's XScreenSaver steps, then all tests again
-# under AddressSanitizer with LeakSanitizer and UndefinedBehaviorSanitizer, then the tests where
-# threads meet under ThreadSanitizer, a short run of each fuzz target, and the 32-bit x86 build
-# of the add-on and the kits with their tests. Each configuration is a preset of
+# Builds everything and runs every test: the format check, the install into a home after
+# scripts/run.sh, the plain build and its tests, the Debian package installed and purged, the
+# README's XScreenSaver steps, then all tests again under AddressSanitizer with LeakSanitizer and
+# UndefinedBehaviorSanitizer, then the tests where threads meet under ThreadSanitizer, a short run
+# of each fuzz target, and the 32-bit x86 build of the add-on and the kits with their tests. Each configuration is a preset of
 # CMakePresets.json, with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,14 +27,15 @@ jobs=${KIV_JOBS:-$(nproc)}
 section "format (clang-format, .clang-format)"
 scripts/format.sh
 
-section "plain build"
+section "scripts/run.sh's build installed into a home as the README says, then the plain build"
+tests/install/home-install.sh
 scripts/build.sh default
 ctest --preset default -j"$jobs"
 
 section "the Debian package, and XScreenSaver as the README says"
 scripts/package.sh
 deb=$(ls dist/kiv-tunnel_*.deb)
-tests/install/package-install.sh "$deb"
+tests/install/package-install.sh "$deb" build
 tests/install/xscreensaver-readme.sh "$deb"
 
 section "AddressSanitizer + UndefinedBehaviorSanitizer"

@@ -5,6 +5,7 @@
 # Usage: installed-tree.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "installed-tree.sh: $*" >&2; exit 1; }
@@ -25,13 +26,7 @@ done
 stray=$(find "$tree" -name '*.so*' -not -path "$tree/lib/saverhost/*")
 [ -z "$stray" ] || fail "libraries outside lib/saverhost: $stray"
 # Every ELF file finds what it needs relative to itself, never in the build folder.
-while IFS= read -r file; do
-	paths=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p;s/.*(RPATH).*\[\(.*\)\]/\1/p')
-	case "$paths" in
-	'$ORIGIN'*) ;;
-	*) fail "$file: library search path '$paths' is not relative to the file" ;;
-	esac
-done < <(find "$tree" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' sh {} \; -print)
+"$here/search-paths.sh" --origin-only "$tree" >/dev/null || fail "library search paths outside the tree"
 
 export XDG_CONFIG_HOME=$work/config HOME=$work/home
 unset DISPLAY WAYLAND_DISPLAY LD_LIBRARY_PATH

@@ -2,10 +2,12 @@
 
 #include "addon/DefaultAddOn.h"
 #include "support/Failure.h"
+#include "support/Warning.h"
 #include "cli/XScreenSaverArgs.h"
 #include "addon/OptionFile.h"
 #include "cli/OptionTable.h"
 #include "cli/XScreenSaverDefaults.h"
+#include "cli/UsageChecks.h"
 #include "cli/UsageMistake.h"
 
 #include <CLI/CLI.hpp>
@@ -188,16 +190,8 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 			options.depthGiven = given("--depth");
 		}
 	}
-	const bool onDisplay = options.root || options.window || !options.windowId.empty();
-	if (onDisplay && (!options.out.empty() || !options.framesDir.empty()))
-		return mistake("--root, --window and --window-id show the saver on the X display; they "
-					   "cannot be combined with --out or --frames-dir");
-	if (options.wayland && (!options.out.empty() || !options.framesDir.empty()))
-		return mistake("--wayland shows the saver on the Wayland compositor; it cannot be "
-					   "combined with --out or --frames-dir");
-	if (options.wayland && (options.root || !options.windowId.empty()))
-		return mistake("--root and --window-id draw into X windows; they cannot be combined with "
-					   "--wayland");
+	if (const std::string conflict = conflictingOptions(options); !conflict.empty())
+		return mistake(conflict);
 	parsed.options = options;
 	return parsed;
 }
@@ -230,10 +224,7 @@ parseCommandLine(int argc, const char* const* argv)
 			try {
 				addOnOptions = readOptionFile(file);
 			} catch (const Failure& failure) {
-				std::fprintf(stderr,
-					"saverhost: warning: %s; the add-on's own options are not "
-					"offered\n",
-					failure.what());
+				warn(std::string(failure.what()) + "; the add-on's own options are not offered");
 			}
 		}
 	} catch (const Failure& failure) {

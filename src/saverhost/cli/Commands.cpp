@@ -1,34 +1,35 @@
+// The commands: run, preview, config and settings, each from one shared start.
 #include "cli/Commands.h"
 
-#include "addon/AddOnImage.h"
-#include "pictures/BuiltInDesktop.h"
+#include "addon/AddOnSession.h"
 #include "addon/DefaultAddOn.h"
-#include "support/Failure.h"
+#include "addon/StatePrinter.h"
+#include "addon/StateSettings.h"
+#include "cli/DisplayChoice.h"
+#include "cli/Reports.h"
+#include "cli/UsageChecks.h"
 #include "files/FilePresenter.h"
 #include "files/FrameSink.h"
+#include "files/PngFolderSink.h"
+#include "files/WebPAnimationSink.h"
+#include "pictures/BuiltInDesktop.h"
+#include "pictures/NoPreview.h"
+#include "pictures/PictureFiles.h"
 #include "run/HostView.h"
 #include "run/LiveRun.h"
 #include "run/MainScreen.h"
-#include "pictures/NoPreview.h"
 #include "run/PanelSession.h"
-#include "pictures/PictureFiles.h"
-#include "files/PngFolderSink.h"
+#include "run/QuitRequest.h"
+#include "run/RunStarter.h"
 #include "run/SaverRunner.h"
 #include "settings/SettingsStore.h"
-#include "addon/StatePrinter.h"
-#include "addon/StateSettings.h"
-#include "cli/UnusedOptions.h"
+#include "support/Failure.h"
 #include "support/OutputFile.h"
-#include "run/QuitRequest.h"
-#include "files/WebPAnimationSink.h"
-#include "display/x11/X11Display.h"
-#include "display/wayland/WaylandDisplay.h"
+#include "support/Warning.h"
 
 #include <Message.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -40,78 +41,6 @@ namespace {
 // The main screen a preview or a panel sits on when the person gave none: the desktop of a
 // full run.
 constexpr PixelSize kDesktopSize = {800, 600};
-
-// Reports go to standard error while standard output carries an output's bytes.
-void
-say(const Options& options, const std::string& line)
-{
-	if (!options.quiet)
-		std::fprintf(namesStandardOutput(options.out) ? stderr : stdout, "%s\n", line.c_str());
-}
-
-void
-warn(const std::string& line)
-{
-	std::fprintf(stderr, "saverhost: warning: %s\n", line.c_str());
-}
-
-// A command that may change the settings fails when they cannot be read, since a save would
-// destroy them; any other goes on with the add-on's defaults and a warning.
-enum class SettingsUse { ReadOnly, Changes };
-
-// What every command that drives the add-on holds, released in the reverse order: the saver
-// before the image its code lives in.
-class Session {
-public:
-	Session(const Options& options, SettingsUse use) :
-		fImage(addOnOrDefault(options.addOn))
-	{
-		try {
-			fStore.emplace(SettingsStore::DefaultFolder(), fImage.Name());
-			// Refused before anything is drawn, not after.
-			if (use == SettingsUse::Changes)
-				fStore->CheckSave();
-			fState = fStore->Load();
-			if (!fStore->Warning().empty())
-				warn(fStore->Warning());
-		} catch (const Failure& failure) {
-			if (use == SettingsUse::Changes)
-				throw;
-			warn(std::string(failure.what()) + "; using the add-on's defaults");
-			fState.MakeEmpty();
-		}
-	}
-	~Session() { fSaver.reset(); }
-
-	BScreenSaver& CreateSaver(BMessage state)
-	{
-		fSaver = fImage.Instantiate(&state);
-		return *fSaver;
-	}
-	// The saver's state as SaveState gives it, into a message of its own.
-	BMessage SaverState() const
-	{
-		BMessage state;
-		fSaver->SaveState(&state);
-		return state;
-	}
-	void Store(const BMessage& state)
-	{
-		fStore.value().Save(state);
-		if (!fStore->KeptAside().empty())
-			warn("the damaged settings were kept as " + fStore->KeptAside().string());
-	}
-	void DeleteSaver() { fSaver.reset(); }
-
-	const AddOnImage& Image() const { return fImage; }
-	const BMessage& StoredState() const { return fState; }
-
-private:
-	AddOnImage fImage;
-	std::optional<SettingsStore> fStore;
-	BMessage fState;
-	std::unique_ptr<BScreenSaver> fSaver;
-};
 
 host::PixelBuffer
 screenPicture(const Options& options, PixelSize desktopSize, const std::string& addOnName)
@@ -130,6 +59,54 @@ builtInPointer(const Options& options, const host::PixelBuffer& screen)
 		return std::nullopt;
 	return BPoint(std::floor(screen.Width() * 0.5f), std::floor(screen.Height() * 0.4f));
 }
+
+void
+warnOfUnreadSettings(const Options& options, const BMessage& handed, const BMessage& kept)
+{
+	for (const std::string& line : unreadSettings(options.settings, handed, kept))
+		warn(line);
+}
+
+// The start that run, preview and config share, in this order: the add-on and its settings;
+// the display, which grabs the desktop before any window of ours covers it; the kits' main
+// screen; and the saver, made from the stored state with the line's settings (a run's and a
+// preview's; config's move the panel instead). Released in the reverse order.
+class CommandStart {
+public:
+	CommandStart(const Options& options, Shown shown, SettingsUse use) :
+		session(addOnOrDefault(options.addOn), use),
+		live(openDisplay(options, shown))
+	{
+		const bool fullRun = options.command == Command::Run;
+		// The panel sits on the built-in desktop wherever it shows.
+		if (live && options.command != Command::Config) {
+			showOnMainScreen(live->Desktop(), colorSpaceForDepth(live->Depth()));
+		} else {
+			fPainted = screenPicture(
+				options, fullRun ? options.size : kDesktopSize, session.Image().Name());
+			showOnMainScreen(fPainted, colorSpaceForDepth(options.depth),
+				fullRun ? builtInPointer(options, fPainted) : std::nullopt);
+		}
+		state = session.StoredState();
+		if (options.command == Command::Config) {
+			session.CreateSaver(state);
+			return;
+		}
+		applySettings(state, options.settings);
+		session.CreateSaver(state);
+		warnOfUnreadSettings(options, state, session.SaverState());
+	}
+
+	// The main screen: what the display showed, or the picture painted or read for files.
+	const host::PixelBuffer& Screen() const { return live ? live->Desktop() : fPainted; }
+
+	AddOnSession session;
+	const std::unique_ptr<LiveDisplay> live;
+	BMessage state; // what the saver was made from
+
+private:
+	host::PixelBuffer fPainted;
+};
 
 // Keeps the last frame drawn, for the one picture a preview writes.
 class LastFrameSink : public FrameSink {
@@ -165,125 +142,41 @@ refusal(const AddOnImage& image, const char* what, status_t status)
 		+ (status == B_ERROR ? std::string("B_ERROR") : std::to_string(status)) + ")";
 }
 
-std::string
-formatReport(const RunReport& report, int32 width, int32 height)
-{
-	char line[200];
-	std::snprintf(line, sizeof line,
-		"Drew %d frames of %dx%d in %.2f s%s: %.1f frames per second, %.3f ms per Draw",
-		int(report.framesDrawn), int(width), int(height), report.elapsed / 1e6,
-		report.quitEarly ? " (stopped early)" : "", report.FramesPerSecond(),
-		report.MillisecondsPerDraw());
-	return line;
-}
-
-// A line for each size each monitor was drawn at; a run on one output reads as a run to files
-// does.
 void
-sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
+checkEveryOptionHasAnEffect(const Options& options, Shown shown)
 {
-	const bool plain = std::all_of(stretches.begin(), stretches.end(),
-		[&](const DrawnStretch& stretch) { return stretch.area == stretches.front().area; });
-	for (const DrawnStretch& stretch : stretches) {
-		std::string line = formatReport(stretch.report, stretch.size.width, stretch.size.height);
-		if (!plain) {
-			char where[80];
-			std::snprintf(where, sizeof where, "Monitor %dx%d+%d+%d: ", int(stretch.area.width),
-				int(stretch.area.height), int(stretch.area.x), int(stretch.area.y));
-			line = where + line;
-		}
-		say(options, line);
-	}
-}
-
-// The Wayland compositor or the X display when the command shows there; it grabs the desktop
-// at once, before any window of ours covers it.
-std::unique_ptr<LiveDisplay>
-liveDisplayFor(const Options& options)
-{
-	if (wantsWaylandDisplay(options))
-		return std::make_unique<WaylandDisplay>(options, signalQuitRequest());
-	if (!wantsLiveDisplay(options))
-		return nullptr;
-	return std::make_unique<X11Display>(options, signalQuitRequest());
-}
-
-void
-checkEveryOptionHasAnEffect(const Options& options)
-{
-	const std::string mistake
-		= optionWithoutEffect(options, wantsWaylandDisplay(options) || wantsLiveDisplay(options));
+	const std::string mistake = optionWithoutEffect(options, shown != Shown::InFiles);
 	if (!mistake.empty())
 		throw BadUsage(mistake);
 }
 
-// XScreenSaver's daemon starts its programs on the root window, naming the window it gives them
-// in XSCREENSAVER_WINDOW, and its settings dialog runs them in a window of its own with
-// --window-id; both end them with SIGTERM, which is then the run's ordinary end.
-bool
-runsForXScreenSaver(const Options& options)
-{
-	const char* window = std::getenv("XSCREENSAVER_WINDOW");
-	return options.root || !options.windowId.empty() || (window != nullptr && window[0] != '\0');
-}
-
-// On a Wayland compositor the idle daemon (swayidle) starts a full run and the session ends it
-// with SIGTERM, which is then the run's ordinary end too.
-bool
-runsForIdleDaemon(const Options& options)
-{
-	return options.command == Command::Run && wantsWaylandDisplay(options);
-}
-
-// Whether a signal ended the run early, rather than as the daemon that started it ends its runs.
-bool
-interruptedBySignal(const Options& options)
-{
-	return quitSignal() != 0 && !runsForXScreenSaver(options) && !runsForIdleDaemon(options);
-}
-
-// The line that tells a person, and a script by the exit status, that a signal ended the work
-// early and what of it is kept.
-int
-interrupted(const std::string& detail)
-{
-	std::fprintf(stderr, "saverhost: stopped by %s%s\n", signalName(quitSignal()), detail.c_str());
-	return 128 + quitSignal();
-}
-
 // A full run on a live display: a saver on every monitor, or in the one window.
 int
-runLiveFull(const Options& options, Session& session, LiveDisplay& live, const BMessage& state)
+runLiveFull(const Options& options, CommandStart& start, RunStarter starter)
 {
+	LiveDisplay& live = *start.live;
 	LivePlan plan;
 	plan.desktop = copyPicture(live.Desktop());
 	plan.space = colorSpaceForDepth(live.Depth());
 	plan.frames = live.Frames();
-	plan.makeSaver = [&session, &state] {
-		BMessage copy(state);
-		return session.Image().Instantiate(&copy);
+	plan.makeSaver = [&start] {
+		BMessage copy(start.state);
+		return start.session.Image().Instantiate(&copy);
 	};
 	const std::vector<DrawnStretch> stretches = runLive(live, plan, signalQuitRequest());
 	for (const DrawnStretch& stretch : stretches) {
 		if (!stretch.report.Started())
-			throw Failure(refusal(session.Image(), "to start", stretch.report.startStatus));
+			throw Failure(refusal(start.session.Image(), "to start", stretch.report.startStatus));
 	}
-	session.DeleteSaver();
+	start.session.DeleteSaver();
 	sayStretches(options, stretches);
-	if (interruptedBySignal(options)) {
+	if (interruptedBySignal(starter)) {
 		int32 frames = 0;
 		for (const DrawnStretch& stretch : stretches)
 			frames += stretch.report.framesDrawn;
-		return interrupted(" after " + std::to_string(frames) + " frames");
+		return reportInterrupted(" after " + std::to_string(frames) + " frames");
 	}
 	return kExitSuccess;
-}
-
-void
-warnOfUnreadSettings(const Options& options, const BMessage& handed, const BMessage& kept)
-{
-	for (const std::string& line : unreadSettings(options.settings, handed, kept))
-		warn(line);
 }
 
 // A longer run into the same folder left frames past this run's last one; they would pass for
@@ -299,22 +192,13 @@ warnOfEarlierFrames(const std::filesystem::path& folder, int32 framesDrawn)
 }
 
 int
-runFull(const Options& options)
+runFull(const Options& options, Shown shown)
 {
-	Session session(options, SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
-	const host::PixelBuffer painted
-		= live ? host::PixelBuffer() : screenPicture(options, options.size, session.Image().Name());
-	const host::PixelBuffer& screen = live ? live->Desktop() : painted;
-	showOnMainScreen(screen, colorSpaceForDepth(live ? live->Depth() : options.depth),
-		live ? std::nullopt : builtInPointer(options, screen));
-
-	BMessage state = session.StoredState();
-	applySettings(state, options.settings);
-	BScreenSaver& saver = session.CreateSaver(state);
-	warnOfUnreadSettings(options, state, session.SaverState());
-	if (live)
-		return runLiveFull(options, session, *live, state);
+	CommandStart start(options, shown, SettingsUse::ReadOnly);
+	const RunStarter starter
+		= runStarter(options.root || !options.windowId.empty(), shown == Shown::OnWayland);
+	if (start.live)
+		return runLiveFull(options, start, starter);
 
 	FrameSinks sinks;
 	if (!options.framesDir.empty())
@@ -326,20 +210,20 @@ runFull(const Options& options)
 	FilePresenter files(sinks, clock);
 
 	// The view of a full run covers the main screen.
-	HostView view(screen.Width(), screen.Height(), "saverhost run");
+	HostView view(start.Screen().Width(), start.Screen().Height(), "saverhost run");
 	RunReport report;
 	{
 		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));
 		SaverRunner runner(clock, signalQuitRequest());
-		report
-			= runner.Run(saver, view, {false, options.frames, options.realtime}, files, &progress);
+		report = runner.Run(start.session.Saver(), view,
+			{false, options.frames, options.realtime}, files, &progress);
 	}
 	if (!report.Started())
-		throw Failure(refusal(session.Image(), "to start", report.startStatus));
+		throw Failure(refusal(start.session.Image(), "to start", report.startStatus));
 	// The frames are encoded as they come; what is left is quick.
 	files.Finish();
 
-	session.DeleteSaver();
+	start.session.DeleteSaver();
 	say(options, formatReport(report, view.Width(), view.Height()));
 	const std::string animation = options.out == "-" ? "standard output" : options.out.string();
 	if (!options.out.empty())
@@ -348,13 +232,13 @@ runFull(const Options& options)
 		say(options, "Frames: " + (options.framesDir / "frame-NNNNN.png").string());
 	if (!options.framesDir.empty() && !report.quitEarly)
 		warnOfEarlierFrames(options.framesDir, report.framesDrawn);
-	if (interruptedBySignal(options)) {
+	if (interruptedBySignal(starter)) {
 		std::string kept;
 		if (!options.out.empty())
 			kept = animation;
 		if (!options.framesDir.empty())
 			kept += (kept.empty() ? "" : " and ") + options.framesDir.string();
-		return interrupted(" after " + std::to_string(report.framesDrawn) + " of "
+		return reportInterrupted(" after " + std::to_string(report.framesDrawn) + " of "
 			+ std::to_string(options.frames) + " frames"
 			+ (kept.empty() ? "" : "; " + kept + " holds them whole"));
 	}
@@ -371,40 +255,32 @@ pictureTarget(const Options& options)
 }
 
 int
-runPreview(const Options& options)
+runPreview(const Options& options, Shown shown)
 {
 	const std::optional<OutputFile> target = pictureTarget(options);
-	Session session(options, SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> live = liveDisplayFor(options);
-	const host::PixelBuffer painted
-		= live ? host::PixelBuffer() : screenPicture(options, kDesktopSize, session.Image().Name());
-	showOnMainScreen(
-		live ? live->Desktop() : painted, colorSpaceForDepth(live ? live->Depth() : options.depth));
-	BMessage state = session.StoredState();
-	applySettings(state, options.settings);
-	BScreenSaver& saver = session.CreateSaver(state);
-	warnOfUnreadSettings(options, state, session.SaverState());
+	CommandStart start(options, shown, SettingsUse::ReadOnly);
 
 	HostView view(options.size.width, options.size.height, "saverhost preview");
 	LastFrameSink last;
 	RunReport report;
 	SystemClock clock;
 	SaverRunner runner(clock, signalQuitRequest());
-	if (live) {
+	if (start.live) {
 		// In its window the preview goes on at its tick until the window is closed.
 		const std::unique_ptr<Presenter> window
-			= live->PreviewOutput(options.size.width, options.size.height);
-		report = runner.Run(saver, view, {true, live->Frames(), true}, *window);
+			= start.live->PreviewOutput(options.size.width, options.size.height);
+		report = runner.Run(
+			start.session.Saver(), view, {true, start.live->Frames(), true}, *window);
 	} else {
 		FilePresenter file(last, clock);
-		report = runner.Run(saver, view, {true, 1, false}, file);
+		report = runner.Run(start.session.Saver(), view, {true, 1, false}, file);
 	}
-	session.DeleteSaver();
+	start.session.DeleteSaver();
 
 	if (!report.Started()) {
 		if (target)
 			writePng(*target, paintNoPreview(options.size.width, options.size.height));
-		throw Failure(refusal(session.Image(), "the preview", report.startStatus)
+		throw Failure(refusal(start.session.Image(), "the preview", report.startStatus)
 			+ (target ? "; " + target->Name() + " says so" : ""));
 	}
 	if (target) {
@@ -412,35 +288,31 @@ runPreview(const Options& options)
 		say(options, "Preview: " + target->Name());
 	}
 	if (quitSignal() != 0)
-		return interrupted(target ? "; " + target->Name() + " is written whole" : "");
+		return reportInterrupted(target ? "; " + target->Name() + " is written whole" : "");
 	return kExitSuccess;
 }
 
 int
-runConfig(const Options& options)
+runConfig(const Options& options, Shown shown)
 {
 	const std::optional<OutputFile> target = pictureTarget(options);
 	// A panel on the display may be moved by the person.
-	const bool live = wantsWaylandDisplay(options) || wantsLiveDisplay(options);
-	Session session(
-		options, live || !options.settings.empty() ? SettingsUse::Changes : SettingsUse::ReadOnly);
-	const std::unique_ptr<LiveDisplay> display = liveDisplayFor(options);
-	showOnMainScreen(
-		paintBuiltInDesktop(kDesktopSize.width, kDesktopSize.height, session.Image().Name()),
-		B_RGB32);
-	BScreenSaver& saver = session.CreateSaver(session.StoredState());
+	const bool onDisplay = shown != Shown::InFiles;
+	CommandStart start(options, shown,
+		onDisplay || !options.settings.empty() ? SettingsUse::Changes : SettingsUse::ReadOnly);
+	AddOnSession& session = start.session;
 	const BMessage before = session.SaverState();
 
 	std::optional<host::PixelBuffer> picture;
 	{
-		PanelSession panel(saver, options.size.width, options.size.height);
+		PanelSession panel(session.Saver(), options.size.width, options.size.height);
 		for (const Setting& setting : options.settings)
 			panel.SetControl(setting.name, setting.value);
 		if (!options.tab.empty())
 			panel.ShowTab(options.tab);
-		checkEveryOptionHasAnEffect(options);
-		if (display) {
-			display->RunPanel(panel.Window(), [&panel] {
+		checkEveryOptionHasAnEffect(options, shown);
+		if (start.live) {
+			start.live->RunPanel(panel.Window(), [&panel] {
 				panel.WaitForWindow();
 				return panel.Render();
 			});
@@ -454,7 +326,7 @@ runConfig(const Options& options)
 
 	// Stored when set here, or when the person moved the panel shown on the display before
 	// closing its window; a look at the panel stores nothing.
-	if (!options.settings.empty() || (display && !sameState(before, saved)))
+	if (!options.settings.empty() || (start.live && !sameState(before, saved)))
 		session.Store(saved);
 	for (const Setting& setting : options.settings)
 		say(options, "Set " + setting.name + " to " + setting.value);
@@ -463,7 +335,7 @@ runConfig(const Options& options)
 		say(options, "Panel: " + target->Name());
 	}
 	if (quitSignal() != 0)
-		return interrupted(target ? "; " + target->Name() + " is written whole" : "");
+		return reportInterrupted(target ? "; " + target->Name() + " is written whole" : "");
 	return kExitSuccess;
 }
 
@@ -502,17 +374,18 @@ printSettings(const Options& options)
 int
 runCommand(const Options& options)
 {
+	const Shown shown = chooseDisplay(options);
 	// The panel's own requests are checked against the panel first: they say more.
 	if (options.command != Command::Config)
-		checkEveryOptionHasAnEffect(options);
+		checkEveryOptionHasAnEffect(options, shown);
 	quitOnSignals();
 	switch (options.command) {
 		case Command::Run:
-			return runFull(options);
+			return runFull(options, shown);
 		case Command::Preview:
-			return runPreview(options);
+			return runPreview(options, shown);
 		case Command::Config:
-			return runConfig(options);
+			return runConfig(options, shown);
 		case Command::Settings:
 			return printSettings(options);
 	}

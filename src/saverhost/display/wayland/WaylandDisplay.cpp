@@ -1,8 +1,7 @@
 #include "display/wayland/WaylandDisplay.h"
 
 #include "pictures/BuiltInDesktop.h"
-#include "support/Failure.h"
-#include "cli/LiveOptions.h"
+#include "support/Warning.h"
 #include "display/FrameRateMeter.h"
 #include "display/wayland/WaylandDesktopGrab.h"
 #include "display/wayland/OverlayText.h"
@@ -15,9 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace saverhost {
 
@@ -26,13 +24,6 @@ namespace {
 // The desktop of a compositor that names no output size.
 constexpr int32 kFallbackWidth = 800;
 constexpr int32 kFallbackHeight = 600;
-
-bool
-variableSet(const char* name)
-{
-	const char* value = std::getenv(name);
-	return value != nullptr && *value != '\0';
-}
 
 // The outputs' bounds in the compositor's layout, whose top left need not be 0, 0; 0 x 0 when no
 // output has a size there.
@@ -83,19 +74,6 @@ drawnScale(const WaylandConnection& connection, const WaylandOutput& output)
 }
 
 } // namespace
-
-bool
-wantsWaylandDisplay(const Options& options)
-{
-	if (writesFilesOnly(options))
-		return false;
-	if (options.wayland)
-		return true;
-	// A window handed over by XScreenSaver is an X window whatever else is running.
-	if (options.root || !options.windowId.empty())
-		return false;
-	return variableSet("WAYLAND_DISPLAY");
-}
 
 // Shows the frames of a run on one surface, scaled to it; the waits go to the compositor's
 // events. The run is held while the surface asks for no frame, which is also how a compositor
@@ -208,8 +186,8 @@ private:
 	FrameRateMeter fMeter;
 };
 
-WaylandDisplay::WaylandDisplay(const Options& options, const QuitRequest& quit) :
-	fOptions(options),
+WaylandDisplay::WaylandDisplay(DisplaySettings settings, const QuitRequest& quit) :
+	fSettings(std::move(settings)),
 	fQuit(quit),
 	fSeat(fConnection)
 {
@@ -223,7 +201,7 @@ WaylandDisplay::CopyDesktop()
 {
 	const DesktopArea bounds = layoutBounds(fConnection.Outputs());
 	if (bounds.width <= 0 || bounds.height <= 0) {
-		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, windowTitle(fOptions));
+		fDesktop = paintBuiltInDesktop(kFallbackWidth, kFallbackHeight, fSettings.title);
 		return;
 	}
 	fLeft = bounds.x;
@@ -243,7 +221,7 @@ WaylandDisplay::CopyDesktop()
 		fOutputs.push_back(
 			{output->name, area, scaled ? std::optional(std::move(copy)) : std::nullopt});
 	}
-	fCovers = !fOptions.window && !fOutputs.empty();
+	fCovers = fSettings.place != RunPlace::OwnWindow && !fOutputs.empty();
 }
 
 host::PixelBuffer
@@ -256,11 +234,9 @@ WaylandDisplay::CopyOf(const WaylandOutput& output, const DesktopArea& area)
 			return std::move(*copy);
 	}
 	if (first && !fUncopied.empty())
-		std::fprintf(stderr,
-			"saverhost: warning: %s; the saver shows the built-in desktop instead\n",
-			fUncopied.c_str());
-	return paintBuiltInDesktop(int32(area.width * scale + 0.5), int32(area.height * scale + 0.5),
-		windowTitle(fOptions));
+		warn(fUncopied + "; the saver shows the built-in desktop instead");
+	return paintBuiltInDesktop(
+		int32(area.width * scale + 0.5), int32(area.height * scale + 0.5), fSettings.title);
 }
 
 host::PixelBuffer
@@ -311,18 +287,6 @@ WaylandDisplay::FollowOutputs()
 	return came;
 }
 
-int32
-WaylandDisplay::Depth() const
-{
-	return fOptions.depthGiven ? fOptions.depth : 32;
-}
-
-int32
-WaylandDisplay::Frames() const
-{
-	return liveFrames(fOptions);
-}
-
 std::vector<DesktopArea>
 WaylandDisplay::Areas()
 {
@@ -340,10 +304,10 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 	// Each run's surface is used by its thread alone, on a connection of its own.
 	auto connection = std::make_unique<WaylandConnection>(fConnection.Name().c_str());
 	auto seat = std::make_unique<WaylandSeat>(*connection);
-	const std::string title = windowTitle(fOptions);
+	const std::string title = fSettings.title;
 	std::unique_ptr<WaylandSurface> surface;
 	std::string outputName;
-	if (fOptions.window) {
+	if (fSettings.place == RunPlace::OwnWindow) {
 		surface = WaylandSurface::Open(*connection, title, std::max(fDesktop.Width() / 2, 1),
 			std::max(fDesktop.Height() / 2, 1), true);
 		surface->SetEndOn({true, false, false});
@@ -361,7 +325,7 @@ WaylandDisplay::OutputFor(const DesktopArea& area, bool)
 	if (const PlacedOutput* placed = PlacedAt(area); placed != nullptr && placed->shown)
 		shown = copyPicture(*placed->shown);
 	return {std::make_unique<SurfacePresenter>(std::move(connection), std::move(seat),
-				std::move(surface), fOptions.fps, std::move(outputName), title),
+				std::move(surface), fSettings.fps, std::move(outputName), title),
 		size, std::move(shown)};
 }
 
@@ -400,7 +364,7 @@ std::unique_ptr<Presenter>
 WaylandDisplay::PreviewOutput(int32 width, int32 height)
 {
 	return std::make_unique<SurfacePresenter>(fConnection, fSeat,
-		WaylandSurface::Open(fConnection, windowTitle(fOptions) + " preview", width, height, false),
+		WaylandSurface::Open(fConnection, fSettings.title + " preview", width, height, false),
 		false);
 }
 
@@ -412,7 +376,7 @@ WaylandDisplay::RunPanel(BWindow* panel, const std::function<host::PixelBuffer()
 		panel->Show();
 	const host::PixelBuffer first = render();
 	const std::unique_ptr<WaylandSurface> window = WaylandSurface::Open(
-		fConnection, windowTitle(fOptions) + " settings", first.Width(), first.Height(), false);
+		fConnection, fSettings.title + " settings", first.Width(), first.Height(), false);
 	fSeat.Attach(*window);
 	showPanel(
 		*window, panel, render, fQuit, [&] { return window->WantsFrame(); },

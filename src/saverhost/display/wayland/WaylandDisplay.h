@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_WAYLAND_DISPLAY_H
 #define SAVERHOST_WAYLAND_DISPLAY_H
 
-#include "cli/CommandLine.h"
+#include "display/DisplaySettings.h"
 #include "run/LiveDisplay.h"
 #include "pictures/Rgb32.h"
 #include "run/Presenter.h"
@@ -20,35 +20,31 @@ class BWindow;
 
 namespace saverhost {
 
-// Whether the command shows on a Wayland compositor: asked for with --wayland, or
-// WAYLAND_DISPLAY is set and neither a file output nor an X window (--root, --window-id) is.
-bool wantsWaylandDisplay(const Options& options);
-
 // A Wayland compositor as the host program's screen: what each output showed, copied once when
 // the display is opened and before anything of ours covers it and laid out as the compositor
 // places the outputs, and the surfaces that show a run or a panel. A full run has an area for
-// each output (or the one window of --window), shown by a surface on a connection of its own, so
+// each output (or the one window of RunPlace::OwnWindow), shown by a surface on a connection of its own, so
 // that each runner's thread handles its own compositor events. The presenters spend the runner's waits on those
 // events and answer End when a surface is closed, the compositor goes, or a person's input
 // ends the run there.
 class WaylandDisplay : public LiveDisplay {
 public:
-	WaylandDisplay(const Options& options, const QuitRequest& quit);
+	// Connects to the compositor WAYLAND_DISPLAY names; throws Failure when it cannot.
+	WaylandDisplay(DisplaySettings settings, const QuitRequest& quit);
 	~WaylandDisplay() override;
 	WaylandDisplay(const WaylandDisplay&) = delete;
 	WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
 	// What the outputs showed, side by side as the compositor lays them out.
 	const host::PixelBuffer& Desktop() const override { return fDesktop; }
-	// --depth when given, else 32: the compositor takes 32-bit pixels.
-	int32 Depth() const override;
-	// --frames when given; else the run lasts until it is ended.
-	int32 Frames() const override;
+	// The depth asked for, else 32: the compositor takes 32-bit pixels.
+	int32 Depth() const override { return fSettings.depth.value_or(32); }
+	int32 Frames() const override { return fSettings.frames; }
 
-	// One area for each output (--window: the one window's).
+	// One area for each output (RunPlace::OwnWindow: the one window's).
 	std::vector<DesktopArea> Areas() override;
 	PixelSize ScreenSize() override { return {fDesktop.Width(), fDesktop.Height()}; }
-	// A surface covering the area's output, or the one window (--window), on a connection of
+	// A surface covering the area's output, or the one window (RunPlace::OwnWindow), on a connection of
 	// its own; the run follows the size the compositor gives it.
 	LiveOutput OutputFor(const DesktopArea& area, bool first) override;
 	// Handles this connection's events meanwhile and follows the outputs: one that goes loses its
@@ -85,7 +81,7 @@ private:
 	// The area's output as connection knows it; nullptr where it places none.
 	WaylandOutput* OutputOf(WaylandConnection& connection, const DesktopArea& area) const;
 
-	const Options& fOptions;
+	const DisplaySettings fSettings;
 	const QuitRequest& fQuit;
 	WaylandConnection fConnection;
 	WaylandSeat fSeat;

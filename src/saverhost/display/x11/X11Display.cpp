@@ -1,7 +1,5 @@
 #include "display/x11/X11Display.h"
 
-#include "support/Failure.h"
-#include "cli/LiveOptions.h"
 #include "display/MonitorAreas.h"
 #include "display/PanelLoop.h"
 #include "run/TickPacer.h"
@@ -18,23 +16,11 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 namespace saverhost {
 
 namespace {
-
-// XScreenSaver's daemon names the window it hands over in this variable, with --root.
-constexpr const char* kDaemonWindowVariable = "XSCREENSAVER_WINDOW";
-
-Window
-windowIdFrom(const std::string& text, const char* origin)
-{
-	const std::optional<uint32_t> id = parseWindowId(text);
-	if (!id)
-		throw Failure(std::string(origin) + ": '" + text + "' is not a window id");
-	return Window(*id);
-}
 
 int32
 nearestDepth(int depth)
@@ -85,18 +71,8 @@ xineramaHeads(Display* display)
 
 } // namespace
 
-bool
-wantsLiveDisplay(const Options& options)
-{
-	const bool asksForDisplay = options.root || options.window || !options.windowId.empty();
-	if (writesFilesOnly(options))
-		return false;
-	const char* display = std::getenv("DISPLAY");
-	return asksForDisplay || (display != nullptr && *display != '\0');
-}
-
-X11Display::X11Display(const Options& options, const QuitRequest& quit) :
-	fOptions(options),
+X11Display::X11Display(DisplaySettings settings, const QuitRequest& quit) :
+	fSettings(std::move(settings)),
 	fQuit(quit),
 	fConnection(nullptr),
 	fDesktop(TakeDesktop())
@@ -131,13 +107,14 @@ X11Display::~X11Display() = default;
 Window
 X11Display::HandedWindow() const
 {
-	if (!fOptions.windowId.empty())
-		return windowIdFrom(fOptions.windowId, "--window-id");
-	if (fOptions.root) {
-		const char* daemonWindow = std::getenv(kDaemonWindowVariable);
-		if (daemonWindow != nullptr && *daemonWindow != '\0')
-			return windowIdFrom(daemonWindow, kDaemonWindowVariable);
-		return fConnection.Root();
+	switch (fSettings.place) {
+		case RunPlace::GivenWindow:
+			return Window(fSettings.windowId);
+		case RunPlace::RootWindow:
+			return fConnection.Root();
+		case RunPlace::EveryMonitor:
+		case RunPlace::OwnWindow:
+			break;
 	}
 	return None;
 }
@@ -145,19 +122,13 @@ X11Display::HandedWindow() const
 int32
 X11Display::Depth() const
 {
-	return fOptions.depthGiven ? fOptions.depth : nearestDepth(fConnection.ScreenDepth());
-}
-
-int32
-X11Display::Frames() const
-{
-	return liveFrames(fOptions);
+	return fSettings.depth.value_or(nearestDepth(fConnection.ScreenDepth()));
 }
 
 bool
 X11Display::CoversMonitors() const
 {
-	return HandedWindow() == None && !fOptions.window;
+	return fSettings.place == RunPlace::EveryMonitor;
 }
 
 std::vector<DesktopArea>
@@ -193,14 +164,14 @@ X11Display::ScreenSize()
 LiveOutput
 X11Display::OutputFor(const DesktopArea& area, bool first)
 {
-	const std::string title = windowTitle(fOptions);
+	const std::string title = fSettings.title;
 	if (CoversMonitors()) {
 		// Each monitor's window is used by its run's thread alone, on a connection of its own.
 		auto connection = std::make_unique<X11Connection>(fConnection.Name().c_str());
 		auto window
 			= X11Window::Cover(*connection, title, area.x, area.y, area.width, area.height, first);
 		return {std::make_unique<WindowPresenter>(
-					std::move(connection), std::move(window), false, fOptions.fps),
+					std::move(connection), std::move(window), false, fSettings.fps),
 			{area.width, area.height}};
 	}
 	std::unique_ptr<X11Window> window;
@@ -213,7 +184,7 @@ X11Display::OutputFor(const DesktopArea& area, bool first)
 	}
 	const PixelSize size{std::max(window->Width(), 1), std::max(window->Height(), 1)};
 	return {
-		std::make_unique<WindowPresenter>(nullptr, std::move(window), true, fOptions.fps), size};
+		std::make_unique<WindowPresenter>(nullptr, std::move(window), true, fSettings.fps), size};
 }
 
 bool
@@ -258,7 +229,7 @@ std::unique_ptr<Presenter>
 X11Display::PreviewOutput(int32 width, int32 height)
 {
 	return std::make_unique<WindowPresenter>(nullptr,
-		X11Window::Open(fConnection, windowTitle(fOptions) + " preview", width, height, false),
+		X11Window::Open(fConnection, fSettings.title + " preview", width, height, false),
 		false, false);
 }
 
@@ -270,7 +241,7 @@ X11Display::RunPanel(BWindow* panel, const std::function<host::PixelBuffer()>& r
 		panel->Show();
 	const host::PixelBuffer first = render();
 	const std::unique_ptr<X11Window> window = X11Window::Open(
-		fConnection, windowTitle(fOptions) + " settings", first.Width(), first.Height(), false);
+		fConnection, fSettings.title + " settings", first.Width(), first.Height(), false);
 	showPanel(
 		*window, panel, render, fQuit, [&] { return window->Visible(); },
 		[&] { window->WaitForEvents(kMaxSleepSlice); });

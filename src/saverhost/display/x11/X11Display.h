@@ -1,7 +1,7 @@
 #ifndef SAVERHOST_X11_DISPLAY_H
 #define SAVERHOST_X11_DISPLAY_H
 
-#include "cli/CommandLine.h"
+#include "display/DisplaySettings.h"
 #include "display/x11/X11DesktopGrab.h"
 #include "run/LiveDisplay.h"
 #include "run/Presenter.h"
@@ -17,20 +17,16 @@ class BWindow;
 
 namespace saverhost {
 
-// Whether the command shows on the X display rather than writing files: DISPLAY is set, or
-// one of the XScreenSaver options asks for the display, and no file output is asked for.
-// Throws Failure for an XScreenSaver option given together with a file output.
-bool wantsLiveDisplay(const Options& options);
-
 // The X display as the host program's screen: the desktop it shows, taken once when the
 // display is opened and before anything of ours covers it, and the windows that show a run or
 // a panel. A full run shows on every monitor in a window of its own over each, or in the one
-// window it is given (--root, --window-id) or opens (--window); see WindowPresenter for how those
+// window it is given (RunPlace::RootWindow, GivenWindow) or opens (OwnWindow); see WindowPresenter for how those
 // answer the runner. The monitors are RandR's (those a client sets, too), else Xinerama's heads,
 // else the screen, without those nested in others (ownMonitors); they are followed as they change.
 class X11Display : public LiveDisplay {
 public:
-	X11Display(const Options& options, const QuitRequest& quit);
+	// Opens the display DISPLAY names; throws Failure when it cannot be opened.
+	X11Display(DisplaySettings settings, const QuitRequest& quit);
 	~X11Display() override;
 	X11Display(const X11Display&) = delete;
 	X11Display& operator=(const X11Display&) = delete;
@@ -38,10 +34,9 @@ public:
 	// What the desktop showed, for the kits' main screen.
 	const host::PixelBuffer& Desktop() const override { return fDesktop.picture; }
 	DesktopSource Source() const { return fDesktop.source; }
-	// The depth of the run's screen: --depth when given, else the one nearest the display's.
+	// The depth of the run's screen: the one asked for, else the one nearest the display's.
 	int32 Depth() const override;
-	// --frames when given; else the run lasts until it is ended.
-	int32 Frames() const override;
+	int32 Frames() const override { return fSettings.frames; }
 
 	// A full run's areas: each monitor's part of the desktop, or all of it in the one window.
 	std::vector<DesktopArea> Areas() override;
@@ -64,7 +59,7 @@ private:
 	Window HandedWindow() const;
 	bool CoversMonitors() const;
 
-	const Options& fOptions;
+	const DisplaySettings fSettings;
 	const QuitRequest& fQuit;
 	X11Connection fConnection;
 	GrabbedDesktop fDesktop;

@@ -1,4 +1,5 @@
-#include "cli/UnusedOptions.h"
+// What a command line asks that the commands cannot do, or that would do nothing.
+#include "cli/UsageChecks.h"
 
 namespace saverhost {
 
@@ -30,6 +31,22 @@ forRun(const Options& options, bool onDisplay)
 }
 
 } // namespace
+
+std::string
+conflictingOptions(const Options& options)
+{
+	const bool filesOut = !options.out.empty() || !options.framesDir.empty();
+	if ((options.root || options.window || !options.windowId.empty()) && filesOut)
+		return "--root, --window and --window-id show the saver on the X display; they cannot be "
+			   "combined with --out or --frames-dir";
+	if (options.wayland && filesOut)
+		return "--wayland shows the saver on the Wayland compositor; it cannot be combined with "
+			   "--out or --frames-dir";
+	if (options.wayland && (options.root || !options.windowId.empty()))
+		return "--root and --window-id draw into X windows; they cannot be combined with "
+			   "--wayland";
+	return "";
+}
 
 std::string
 optionWithoutEffect(const Options& options, bool onDisplay)

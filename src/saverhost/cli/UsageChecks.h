@@ -1,11 +1,17 @@
-#ifndef SAVERHOST_UNUSED_OPTIONS_H
-#define SAVERHOST_UNUSED_OPTIONS_H
+// The checks of a parsed command line as a whole, past each option's own value: options that
+// contradict one another, and options that would do nothing.
+#ifndef SAVERHOST_USAGE_CHECKS_H
+#define SAVERHOST_USAGE_CHECKS_H
 
 #include "cli/CommandLine.h"
 
 #include <string>
 
 namespace saverhost {
+
+// Why options given together contradict one another, in one line; empty when none do. The
+// parser says it.
+std::string conflictingOptions(const Options& options);
 
 // Why an option given would have no effect in this command, or why the command would do
 // nothing at all, in one line; empty when every option given does something. onDisplay says

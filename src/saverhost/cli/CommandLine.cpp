@@ -192,6 +192,11 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 	}
 	if (const std::string conflict = conflictingOptions(options); !conflict.empty())
 		return mistake(conflict);
+	if (addOnOptions != nullptr) {
+		if (const std::string outside = settingOutsideRange(options, *addOnOptions);
+			!outside.empty())
+			return mistake(outside);
+	}
 	parsed.options = options;
 	return parsed;
 }

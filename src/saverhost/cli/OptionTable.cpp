@@ -67,6 +67,22 @@ const CLI::Validator kSettingCheck(
 	},
 	"NAME=VALUE");
 
+// The name of a state entry, as the add-on's state message holds it.
+constexpr size_t kLongestEntryName = 255;
+
+const CLI::Validator kStateEntryCheck(
+	[](std::string& text) -> std::string {
+		const std::optional<Setting> setting = parseSetting(text);
+		if (!setting)
+			return "expected NAME=VALUE, not '" + text + "'";
+		if (setting->name.size() > kLongestEntryName)
+			return "the name is " + std::to_string(setting->name.size())
+				+ " characters long; a state entry's name has at most "
+				+ std::to_string(kLongestEntryName);
+		return "";
+	},
+	"NAME=VALUE");
+
 const CLI::Validator kLabelCheck(
 	[](std::string& text) -> std::string {
 		return text.empty() ? "needs the label of one of the panel's tabs, not an empty one" : "";
@@ -129,8 +145,10 @@ const std::array<OptionRow, 19> kOptions = {{
 	{"--set", "NAME=VALUE", &Options::settings, kRun | kPreview,
 		"Hand the add-on the state entry NAME=VALUE for this run only, typed as the stored "
 		"entry is, else int32 for a whole number, bool for true or false, a string otherwise; "
-		"the stored settings are left as they are (repeatable)",
-		kSettingCheck},
+		"a number for an entry that the add-on's option file describes must lie in the range "
+		"the file gives it, as for the add-on's own option; the stored settings are left as "
+		"they are (repeatable)",
+		kStateEntryCheck},
 	{"--set", "NAME=VALUE", &Options::settings, kConfig,
 		"Move the panel's control whose view name is NAME to VALUE as a person would, and store "
 		"the settings the add-on keeps (repeatable)",

@@ -1,6 +1,12 @@
 // What a command line asks that the commands cannot do, or that would do nothing.
 #include "cli/UsageChecks.h"
 
+#include "cli/OptionRange.h"
+#include "support/TextNumbers.h"
+
+#include <cmath>
+#include <optional>
+
 namespace saverhost {
 
 namespace {
@@ -45,6 +51,27 @@ conflictingOptions(const Options& options)
 	if (options.wayland && (options.root || !options.windowId.empty()))
 		return "--root and --window-id draw into X windows; they cannot be combined with "
 			   "--wayland";
+	return "";
+}
+
+std::string
+settingOutsideRange(const Options& options, const OptionFile& file)
+{
+	if (options.command != Command::Run && options.command != Command::Preview)
+		return "";
+	for (const Setting& setting : options.settings) {
+		const std::optional<double> given = numberIn<double>(setting.value);
+		if (!given || !std::isfinite(*given))
+			continue;
+		for (const AddOnOption& option : file.options) {
+			if (option.kind != AddOnOption::Kind::Value || !option.number
+				|| option.entry != setting.name)
+				continue;
+			const std::string outside = outsideRange(option, *given, setting.value);
+			if (!outside.empty())
+				return "--set " + setting.name + "=" + setting.value + ": " + outside;
+		}
+	}
 	return "";
 }
 

@@ -1,6 +1,7 @@
 #include "cli/XScreenSaverArgs.h"
 
 #include "addon/OptionFile.h"
+#include "cli/OptionRange.h"
 #include "cli/OptionTable.h"
 #include "support/TextNumbers.h"
 
@@ -12,13 +13,6 @@
 namespace saverhost {
 
 namespace {
-
-// The bounds the file gives, as numbers; a bound that is not a number bounds nothing.
-std::optional<double>
-boundOf(const std::string& text)
-{
-	return text.empty() ? std::nullopt : numberIn<double>(text);
-}
 
 std::string
 valueMistake(const AddOnOption& option, const std::string& value)
@@ -38,17 +32,8 @@ valueMistake(const AddOnOption& option, const std::string& value)
 	}
 	if (!given)
 		return "";
-	// The settings dialog offers only the file's range; the command line takes no more.
-	const std::optional<double> low = boundOf(option.low);
-	const std::optional<double> high = boundOf(option.high);
-	if ((low && *given < *low) || (high && *given > *high)) {
-		const std::string kind = option.wholeNumber ? "a whole number" : "a number";
-		const std::string range = low && high ? " from " + option.low + " to " + option.high
-			: low                             ? " of at least " + option.low
-											  : " of at most " + option.high;
-		return "--" + option.spelling + ": expected " + kind + range + ", not '" + value + "'";
-	}
-	return "";
+	const std::string outside = outsideRange(option, *given, value);
+	return outside.empty() ? "" : "--" + option.spelling + ": " + outside;
 }
 
 } // namespace

@@ -4,13 +4,18 @@
 #include "cli/Commands.h"
 #include "support/Failure.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+
+namespace {
+
+using namespace saverhost;
 
 int
-main(int argc, char** argv)
+runProgram(int argc, char** argv)
 {
-	using namespace saverhost;
 	const ParsedCommandLine parsed = parseCommandLine(argc, argv);
 	if (!parsed.options)
 		return parsed.exitCode;
@@ -27,4 +32,32 @@ main(int argc, char** argv)
 		std::fprintf(stderr, "saverhost: %s\n", error.what());
 	}
 	return kExitFailure;
+}
+
+// The help, the settings and the report are buffered: a full disk or a closed pipe shows only
+// when they are flushed, and then the work did not reach the person.
+bool
+standardOutputWritten()
+{
+	// The first failed flush sets errno; the streams share the one buffer of stdout.
+	errno = 0;
+	std::cout.flush();
+	const bool flushed = std::fflush(stdout) == 0 && std::cout;
+	const int error = errno;
+	if (flushed && !std::ferror(stdout))
+		return true;
+	std::fprintf(stderr, "saverhost: standard output: cannot write%s%s\n", error != 0 ? ": " : "",
+		error != 0 ? systemError(error).c_str() : "");
+	return false;
+}
+
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+	const int exitCode = runProgram(argc, argv);
+	if (!standardOutputWritten() && exitCode == kExitSuccess)
+		return kExitFailure;
+	return exitCode;
 }

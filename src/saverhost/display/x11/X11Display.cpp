@@ -6,6 +6,7 @@
 #include "display/x11/WindowPresenter.h"
 #include "display/x11/X11ImageHelper.h"
 #include "pictures/BuiltInDesktop.h"
+#include "support/Warning.h"
 
 #include <Looper.h>
 #include <Window.h>
@@ -84,22 +85,21 @@ X11Display::TakeDesktop()
 {
 	// A program XScreenSaver runs shows what its image helper gives, so that the user's
 	// privacy settings hold: with grabDesktopImages off no desktop pixel reaches the screen.
-	const bool underXScreenSaver = fOptions.root || !fOptions.windowId.empty();
+	const bool underXScreenSaver
+		= fSettings.place == RunPlace::RootWindow || fSettings.place == RunPlace::GivenWindow;
 	if (!underXScreenSaver)
 		return grabDesktop(fConnection, HandedWindow());
 	const Window handed = HandedWindow();
 	HelperImage image = imageFromHelper(fConnection, handed);
 	if (image.picture)
 		return {std::move(*image.picture), DesktopSource::ImageHelper};
-	std::fprintf(stderr,
-		"saverhost: warning: no picture from XScreenSaver's image helper (%s): showing the "
-		"built-in desktop\n",
-		image.whyNot.c_str());
+	warn("no picture from XScreenSaver's image helper (" + image.whyNot
+		+ "): showing the built-in desktop");
 	XWindowAttributes attributes;
 	const bool known = XGetWindowAttributes(fConnection.Dpy(), handed, &attributes) != 0;
 	const int32 width = known ? attributes.width : fConnection.ScreenWidth();
 	const int32 height = known ? attributes.height : fConnection.ScreenHeight();
-	return {paintBuiltInDesktop(width, height, windowTitle(fOptions)), DesktopSource::BuiltIn};
+	return {paintBuiltInDesktop(width, height, fSettings.title), DesktopSource::BuiltIn};
 }
 
 X11Display::~X11Display() = default;

@@ -7,6 +7,7 @@
 #include <ImageFile.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,15 +29,37 @@ checkFile(const std::filesystem::path& path)
 	}
 	if (S_ISDIR(facts.st_mode))
 		throw Failure(path.string() + ": is a folder, not an add-on image");
+	// A FIFO or a device would block the loader or feed it without end.
+	if (!S_ISREG(facts.st_mode))
+		throw Failure(path.string() + ": is not a regular file, so it is no add-on image");
 	if (::access(path.c_str(), R_OK) != 0)
 		throw Failure(path.string() + ": cannot open the add-on: " + systemError(errno));
+}
+
+// A damaged image's symbol names are any bytes: escaped, they cannot upset a terminal.
+std::string
+printable(const std::string& text)
+{
+	std::string shown;
+	for (const char c : text) {
+		const auto byte = static_cast<unsigned char>(c);
+		if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+			shown += c;
+			continue;
+		}
+		char escaped[8];
+		std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+		shown += escaped;
+	}
+	return shown;
 }
 
 // Why the dynamic loader refuses the file, in its own words without the path it repeats.
 std::string
 loaderReason(const std::filesystem::path& path)
 {
-	void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+	// Bound now, as the loader did: lazily, a missing symbol would go unsaid.
+	void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 	if (handle != nullptr) {
 		::dlclose(handle);
 		return "";
@@ -45,7 +68,7 @@ loaderReason(const std::filesystem::path& path)
 	const std::string prefix = path.string() + ": ";
 	if (reason.compare(0, prefix.size(), prefix) == 0)
 		reason.erase(0, prefix.size());
-	return reason;
+	return printable(reason);
 }
 
 } // namespace
@@ -58,7 +81,7 @@ AddOnImage::AddOnImage(std::filesystem::path path) :
 	if (fImage < 0) {
 		// The loader is asked only about a file it can map without faulting.
 		const char* problem = host::imageFileProblem(fPath.c_str());
-		const std::string reason = problem != nullptr ? problem : loaderReason(fPath);
+		const std::string reason = problem != nullptr ? printable(problem) : loaderReason(fPath);
 		throw Failure(fPath.string() + ": not a loadable add-on image"
 			+ (reason.empty() ? std::string() : " (" + reason + ")"));
 	}

@@ -143,6 +143,11 @@ private:
 					+ "\", which is no number");
 			option.wholeNumber = option.wholeNumber && numberIn<long long>(text);
 		}
+		// No value would lie between them: every one given would be refused.
+		if (!option.low.empty() && !option.high.empty()
+			&& *numberIn<double>(option.low) > *numberIn<double>(option.high))
+			fail(std::string("<number id=\"") + option.entry + "\"> has low=\"" + option.low
+				+ "\" above high=\"" + option.high + "\"");
 		add(std::move(option));
 	}
 

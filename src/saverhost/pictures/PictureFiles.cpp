@@ -243,6 +243,10 @@ readPicture(const std::filesystem::path& path)
 	std::error_code error;
 	if (std::filesystem::is_directory(path, error))
 		throw Failure(path.string() + ": is a folder, not a picture");
+	// A FIFO or a device would block the run, or feed it without end.
+	const std::filesystem::file_status status = std::filesystem::status(path, error);
+	if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+		throw Failure(path.string() + ": is not a regular file, so it is not read as a picture");
 	FilePointer file = openFile(path, "rb", "read the picture");
 	std::array<unsigned char, 8> magic{};
 	const size_t got = std::fread(magic.data(), 1, magic.size(), file.get());

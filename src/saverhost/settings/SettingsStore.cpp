@@ -292,6 +292,11 @@ SettingsStore::Save(const BMessage& state, const ReplaceObserver& observer)
 	std::vector<char> payload(size_t(size > 0 ? size : 0));
 	if (size < 0 || state.Flatten(payload.data(), size) != B_OK)
 		throw Failure(fFile.string() + ": cannot save: the add-on's state cannot be flattened");
+	// What would be read back as damaged every time is not written at all.
+	if (payload.size() > kSettingsMaxPayload)
+		throw Failure(fFile.string() + ": cannot save: the add-on's state is "
+			+ std::to_string(payload.size()) + " bytes, more than the "
+			+ std::to_string(kSettingsMaxPayload) + " a settings file holds");
 
 	if (fDamaged)
 		keepDamagedFileAside();

@@ -48,6 +48,27 @@ writeAll(int descriptor, std::span<const char> bytes, const std::filesystem::pat
 	}
 }
 
+// A FIFO opened for writing blocks until a program reads it: given ten seconds to start one,
+// then it is a failure, not a run that hangs.
+constexpr int kReaderWaitMs = 10000;
+
+int
+openStream(const std::filesystem::path& path, const char* what)
+{
+	for (int waited = 0;; waited += 20) {
+		const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+		if (descriptor >= 0)
+			return descriptor; // writeAll waits on a full pipe as a blocking write would
+		if (errno != ENXIO)
+			throw Failure(
+				path.string() + ": cannot open it to write " + what + ": " + systemError(errno));
+		if (waited >= kReaderWaitMs)
+			throw Failure(path.string() + ": no program reads from the FIFO, so " + what
+				+ " is not written (waited " + std::to_string(kReaderWaitMs / 1000) + " s)");
+		::poll(nullptr, 0, 20);
+	}
+}
+
 } // namespace
 
 OutputFile::OutputFile(std::filesystem::path path) :
@@ -144,10 +165,7 @@ OutputFile::Write(std::span<const char> bytes, const char* what) const
 		writeAll(fDescriptor, bytes, Name(), what);
 		return;
 	}
-	const int descriptor = ::open(fPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-	if (descriptor < 0)
-		throw Failure(
-			fPath.string() + ": cannot open it to write " + what + ": " + systemError(errno));
+	const int descriptor = openStream(fPath, what);
 	struct Closer {
 		int descriptor;
 		~Closer() { ::close(descriptor); }

@@ -105,6 +105,9 @@ TEST(OptionFileTest, WhatIsNotAnOptionFileIsRefusedSayingWhere)
 			"has arg=\"--- %\""},
 		{"<screensaver name=\"a\"><number id=\"n\" arg=\"--n %\" high=\"lots\"/></screensaver>",
 			"<number id=\"n\"> has high=\"lots\", which is no number"},
+		{"<screensaver name=\"a\"><number id=\"n\" arg=\"--n %\" low=\"8\" high=\"1\"/>"
+		 "</screensaver>",
+			"<number id=\"n\"> has low=\"8\" above high=\"1\""},
 		{"<screensaver name=\"a\"><boolean id=\"b\"/></screensaver>",
 			"<boolean id=\"b\"> has neither arg-set nor arg-unset"},
 		{"<screensaver name=\"a\"><boolean id=\"b\" arg-set=\"-b -c\"/></screensaver>",

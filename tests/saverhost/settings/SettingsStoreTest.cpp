@@ -183,6 +183,26 @@ TEST(SettingsStoreTest, AReadOnlyFolderIsAFailureAndTheOldStateStays)
 	EXPECT_EQ(speedIn(store.Load()), 6);
 }
 
+// A state the reader would call damaged every time is refused, and the old one stays.
+TEST(SettingsStoreTest, AStateTooLargeToReadBackIsNotSaved)
+{
+	TempFolder folder;
+	SettingsStore store(folder.Path(), "Kiv_Tunnel");
+	store.Save(stateWithSpeed(4));
+	BMessage huge = stateWithSpeed(5);
+	const std::vector<char> bulk(kSettingsMaxPayload, 'x');
+	ASSERT_EQ(huge.AddData("bulk", B_RAW_TYPE, bulk.data(), ssize_t(bulk.size())), B_OK);
+	try {
+		store.Save(huge);
+		FAIL() << "saved a state that cannot be read back";
+	} catch (const Failure& failure) {
+		EXPECT_NE(std::string(failure.what()).find("more than the"), std::string::npos)
+			<< failure.what();
+	}
+	EXPECT_EQ(speedIn(store.Load()), 4);
+	EXPECT_TRUE(store.Warning().empty()) << store.Warning();
+}
+
 TEST(SettingsStoreTest, AnUnreadableFileIsAFailureNotAnEmptyState)
 {
 	TempFolder folder;

@@ -94,6 +94,12 @@ seeds = {
     "int32-of-3-bytes": framed(message([field(LONG, "speed", [b"\x02\x00\x00"])])),
     "string-without-nul": framed(message([field(CSTR, "s", [b"abc"])])),
     "stray-bytes": framed(good + b"\0\0\0\0"),
+    # A speed of the wrong type, as another program or a slip of --set leaves it: read whole
+    # by the host; the add-on finds no int32 speed.
+    "string-speed": framed(message([field(CSTR, "speed", [b"fast\0"])])),
+    "speed-and-string-speed": framed(message([speed, field(CSTR, "speed", [b"5\0"])])),
+    # The longest payload the writer still writes: one byte past it is refused on save.
+    "payload-one-past-limit": framed(good, length=(16 << 20) + 1),
     # Nesting at and beyond the reader's depth bound.
     "nested-32": framed(deep(32)),
     "nested-40": framed(deep(40)),

@@ -80,14 +80,20 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 	connection.TakeError();
 	if (!XGetWindowAttributes(display, window, &attributes) || connection.TakeError())
 		return {std::nullopt, "the window " + hexId(window) + " is gone"};
-	// The helper grabs the desktop under a window it can raise, which the root window is not: it
-	// is given a window of ours over the screen instead, transparent until something draws.
+	// The helper takes the desktop from the daemon's screenshot of a window XScreenSaver made;
+	// for any other window it maps and raises it and grabs the screen under it, which would map
+	// a window not ours to map, or grab what the window shows. It is given a window of ours
+	// instead, over the same part of the screen and transparent until something draws there.
 	Window stand = None;
-	if (window == connection.Root()) {
+	if (!screenshotPixmap(connection, window)) {
+		int x = 0;
+		int y = 0;
+		Window child = None;
+		XTranslateCoordinates(display, window, connection.Root(), 0, 0, &x, &y, &child);
 		XSetWindowAttributes see;
 		see.override_redirect = True;
 		see.background_pixmap = None;
-		stand = XCreateWindow(display, window, 0, 0, unsigned(attributes.width),
+		stand = XCreateWindow(display, connection.Root(), x, y, unsigned(attributes.width),
 			unsigned(attributes.height), 0, CopyFromParent, InputOutput, CopyFromParent,
 			CWOverrideRedirect | CWBackPixmap, &see);
 	}

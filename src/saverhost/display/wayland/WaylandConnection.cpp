@@ -1,5 +1,6 @@
 #include "display/wayland/WaylandConnection.h"
 
+#include "support/DisplayGone.h"
 #include "support/Failure.h"
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -346,6 +347,10 @@ void
 WaylandConnection::NoteLoss()
 {
 	fLost = true;
+	// A protocol error is the program's own; any other loss is the compositor going, which
+	// every connection of the run notices and the first says.
+	if (wl_display_get_error(fDisplay) != EPROTO)
+		sayDisplayGone(("the Wayland compositor " + fName).c_str());
 }
 
 } // namespace saverhost

@@ -1,5 +1,6 @@
 #include "display/x11/X11Connection.h"
 
+#include "support/DisplayGone.h"
 #include "support/Failure.h"
 
 #include <X11/extensions/XShm.h>
@@ -18,8 +19,9 @@ namespace {
 // own.
 std::mutex sErrorLock;
 std::map<Display*, X11Connection::Error> sErrors;
-// The handler from before the first connection, back once the last has closed.
+// The handlers from before the first connection, back once the last has closed.
 XErrorHandler sPreviousHandler = nullptr;
+XIOErrorHandler sPreviousIOHandler = nullptr;
 std::once_flag sThreadsInitialised;
 
 int
@@ -30,6 +32,16 @@ recordError(Display* display, XErrorEvent* event)
 	if (known != sErrors.end() && !known->second)
 		known->second = {event->error_code, event->resourceid};
 	return 0;
+}
+
+// A connection that broke, most often because the server went: Xlib cannot go on with it, and
+// its own handler exits on every thread that notices, into the teardown of the others. The
+// program ends here instead, through the one way out every thread shares.
+int
+endForBrokenConnection(Display* display)
+{
+	const std::string name = std::string("the X display ") + DisplayString(display);
+	endForGoneDisplay(name.c_str(), 1);
 }
 
 // Before the first connection: every connection may then be used on a thread of its own.
@@ -63,8 +75,10 @@ X11Connection::X11Connection(const char* name, X11Transfer transfer)
 	fHasShm = transfer == X11Transfer::Best && XShmQueryExtension(fDisplay)
 		&& isLocal(DisplayString(fDisplay));
 	std::lock_guard<std::mutex> guard(sErrorLock);
-	if (sErrors.empty())
+	if (sErrors.empty()) {
 		sPreviousHandler = XSetErrorHandler(recordError);
+		sPreviousIOHandler = XSetIOErrorHandler(endForBrokenConnection);
+	}
 	sErrors[fDisplay] = Error{};
 }
 
@@ -74,8 +88,10 @@ X11Connection::~X11Connection()
 	XCloseDisplay(fDisplay);
 	std::lock_guard<std::mutex> guard(sErrorLock);
 	sErrors.erase(fDisplay);
-	if (sErrors.empty())
+	if (sErrors.empty()) {
 		XSetErrorHandler(sPreviousHandler);
+		XSetIOErrorHandler(sPreviousIOHandler);
+	}
 }
 
 std::string

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -78,6 +79,16 @@ XvfbServer::Start(const std::string& program, std::vector<std::string> argv,
 		throw std::runtime_error("cannot connect to " + program + " on " + fName);
 	fWidth = DisplayWidth(fDisplay, DefaultScreen(fDisplay));
 	fHeight = DisplayHeight(fDisplay, DefaultScreen(fDisplay));
+}
+
+void
+XvfbServer::Kill()
+{
+	if (fDisplay != nullptr)
+		XCloseDisplay(fDisplay);
+	fDisplay = nullptr;
+	fServer->Signal(SIGKILL);
+	fServer->Wait(std::chrono::seconds(5));
 }
 
 XvfbServer::~XvfbServer()

@@ -23,6 +23,10 @@ public:
 	XvfbServer(const XvfbServer&) = delete;
 	XvfbServer& operator=(const XvfbServer&) = delete;
 
+	// Ends the server at once, as a crash would, once the test's connection is closed: Xlib
+	// would end the test itself on a connection that breaks. Dpy() is null from then on.
+	void Kill();
+
 	const std::string& Name() const { return fName; }
 	std::string Environment() const { return "DISPLAY=" + fName; }
 	Display* Dpy() const { return fDisplay; }

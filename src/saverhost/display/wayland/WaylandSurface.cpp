@@ -107,6 +107,9 @@ WaylandSurface::CoverOutput(
 	surface->MakeToplevel(title);
 	xdg_toplevel_set_fullscreen(surface->fToplevel, output != nullptr ? output->output : nullptr);
 	surface->WaitForConfigure();
+	// One the compositor never shows covers nothing either.
+	if (!surface->fConfigured)
+		surface->fUncovered = true;
 	return surface;
 }
 
@@ -153,7 +156,7 @@ WaylandSurface::WaitForConfigure()
 bool
 WaylandSurface::Ended() const
 {
-	return fClosed || fEndedByInput || fConnection.Lost();
+	return fClosed || fUncovered || fEndedByInput || fConnection.Lost();
 }
 
 void
@@ -200,11 +203,15 @@ WaylandSurface::HandleInput(DisplayInput input)
 
 void
 WaylandSurface::HandleToplevelConfigure(
-	void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*)
+	void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states)
 {
 	auto& self = *static_cast<WaylandSurface*>(data);
 	self.fPendingWidth = width;
 	self.fPendingHeight = height;
+	self.fPendingFullScreen = false;
+	const auto* state = static_cast<const uint32_t*>(states->data);
+	for (size_t i = 0; i < states->size / sizeof *state; i++)
+		self.fPendingFullScreen |= state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN;
 }
 
 void
@@ -218,6 +225,13 @@ WaylandSurface::HandleSurfaceConfigure(void* data, xdg_surface* surface, uint32_
 		self.fHeight = self.fPendingHeight;
 	xdg_surface_ack_configure(surface, serial);
 	self.fConfigured = self.fWidth > 0 && self.fHeight > 0;
+	// A cover that the compositor takes out of full screen no longer covers anything: most
+	// often another saver (a second one the idle daemon started) took its place, which sway
+	// allows one of on each output. Left running, it would be a saver nobody sees or can end.
+	if (self.fCover && self.fPendingFullScreen)
+		self.fCovering = true;
+	else if (self.fCover && self.fCovering)
+		self.fUncovered = true;
 }
 
 void

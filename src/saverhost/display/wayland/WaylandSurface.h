@@ -56,7 +56,8 @@ public:
 	bool Configured() const { return fConfigured; }
 	// The compositor is waiting for a frame: configured, and the last frame's callback has come.
 	bool WantsFrame() const { return fConfigured && fFrameCallback == nullptr && !Ended(); }
-	// Closed by the compositor, the connection lost, or ended by input as SetEndOn asks.
+	// Closed by the compositor, a cover it never showed or took out of full screen, the
+	// connection lost, or ended by input as SetEndOn asks.
 	bool Ended() const;
 
 	void SetEndOn(const EndOnInput& endOn) { fEndOn = endOn; }
@@ -117,6 +118,9 @@ private:
 	bool fCover;
 	bool fConfigured = false;
 	bool fClosed = false;
+	bool fPendingFullScreen = false;
+	bool fCovering = false;  // the compositor has shown the cover full screen
+	bool fUncovered = false; // and then taken it out, or never shown it
 	bool fEndedByInput = false;
 	EndOnInput fEndOn;
 	std::function<void(const DisplayInput&)> fInputHandler;

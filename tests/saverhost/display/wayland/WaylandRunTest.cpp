@@ -12,7 +12,11 @@
 #include "SwayServer.h"
 #include "VncInput.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -125,6 +129,8 @@ TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
 		input->LetPointerRest();
 		std::unique_ptr<ChildProcess> saverhost = startSaverhost(*sway, folder, {"run"});
 		ASSERT_TRUE(waitForFrameOn(*sway, "HEADLESS-1", frames)) << logOf(folder);
+		const std::string gone = "saverhost: the Wayland compositor "
+			+ sway->Socket().filename().string() + " went away\n";
 		std::this_thread::sleep_for(200ms);
 		ASSERT_TRUE(saverhost->Running()) << "ended without input; " << logOf(folder);
 
@@ -149,6 +155,12 @@ TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
 		const std::optional<int> status = saverhost->Wait(5s);
 		ASSERT_TRUE(status) << "the run did not end; " << logOf(folder);
 		EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
+		// Said once, by whichever of the run's connections noticed first.
+		const std::string log = textOf(folder / "saverhost.log");
+		const size_t said = log.find(gone);
+		EXPECT_EQ(said != std::string::npos && log.find(gone, said + 1) == std::string::npos,
+			end == End::CompositorGone)
+			<< logOf(folder);
 		if (sway != nullptr) {
 			EXPECT_TRUE(eventually([&] { return samePixels(sway->Screenshot(), desktop); }))
 				<< "the desktop did not come back";
@@ -239,6 +251,62 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(), desktop); }))
 		<< "the desktop did not come back; " << logOf(folder);
 	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the saver";
+}
+
+// The host programs running in the process group, as swayidle's shells start them.
+int
+saversInGroup(pid_t group)
+{
+	int count = 0;
+	for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+		const std::string name = entry.path().filename().string();
+		if (name.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		const pid_t pid = pid_t(std::stoi(name));
+		if (getpgid(pid) == group && textOf(entry.path() / "comm") == "saverhost\n")
+			count++;
+	}
+	return count;
+}
+
+TEST(WaylandRun, ASecondSaverTheIdleDaemonStartsTakesTheFirstsPlaceAndAKeyEndsIt)
+{
+	const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
+	SwayServer sway(desktop);
+	TempFolder folder;
+	const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 400);
+	VncInput input(sway);
+	input.LetPointerRest();
+	ChildProcess::Options options;
+	options.environment = sway.Environment();
+	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	options.unset = {"DISPLAY"};
+	options.output = folder / "saverhost.log";
+	// Two timeouts, as a desk with a saver and a locker's or a second saver's line has: the
+	// second covers the outputs while the first still runs.
+	const std::string command = "'" + saverhostProgram().string() + "' run";
+	ChildProcess swayidle({"swayidle", "timeout", "1", command, "timeout", "2", command}, options);
+
+	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
+		<< "the idle daemon did not start the tunnel; " << logOf(folder);
+	ASSERT_TRUE(eventually([&] { return textOf(folder / "saverhost.log").find("Drew") != std::string::npos; }, 10s))
+		<< "the first saver outlived its cover; " << logOf(folder);
+	EXPECT_EQ(saversInGroup(swayidle.Pid()), 1) << logOf(folder);
+	// The second copied the first's tunnel for its desktop, so its frames are its own; that
+	// they come is what tells it shows.
+	const host::PixelBuffer shown = sway.Screenshot();
+	EXPECT_TRUE(eventually([&] { return !samePixels(sway.Screenshot(), shown); }))
+		<< "the second saver does not show";
+
+	// Held, so that it starts no saver again once the desk is idle after the key.
+	kill(swayidle.Pid(), SIGSTOP);
+	input.TypeKey(' ');
+	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(), desktop); }))
+		<< "the desktop did not come back; " << logOf(folder);
+	EXPECT_TRUE(eventually([&] { return saversInGroup(swayidle.Pid()) == 0; }))
+		<< "a saver outlived the key; " << logOf(folder);
+	kill(swayidle.Pid(), SIGCONT);
+	EXPECT_TRUE(swayidle.Running()) << "the idle daemon went with the savers";
 }
 
 TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)

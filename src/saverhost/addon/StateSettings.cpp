@@ -154,4 +154,19 @@ unreadSettings(const std::vector<Setting>& settings, const BMessage& handed, con
 	return lines;
 }
 
+std::vector<std::string>
+mistypedStoredEntries(const BMessage& stored, const BMessage& kept)
+{
+	std::vector<std::string> lines;
+	const char* name = nullptr;
+	type_code storedType = 0;
+	for (int32 field = 0; stored.GetInfo(B_ANY_TYPE, field, &name, &storedType) == B_OK; field++) {
+		type_code keptType = 0;
+		if (kept.GetInfo(name, &keptType) == B_OK && keptType != storedType)
+			lines.push_back(std::string("the stored entry ") + name + " is " + stateTypeName(storedType)
+				+ ", but the add-on keeps it as " + stateTypeName(keptType) + ", so it goes unread");
+	}
+	return lines;
+}
+
 } // namespace saverhost

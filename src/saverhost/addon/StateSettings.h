@@ -26,6 +26,11 @@ void applySettings(BMessage& state, const std::vector<Setting>& settings);
 std::vector<std::string> unreadSettings(
 	const std::vector<Setting>& settings, const BMessage& handed, const BMessage& kept);
 
+// One line for each stored entry that the add-on keeps under another type (a speed stored as a
+// string where SaveState gives an int32): such an entry went unread, and the next save replaces
+// it with what the add-on keeps.
+std::vector<std::string> mistypedStoredEntries(const BMessage& stored, const BMessage& kept);
+
 } // namespace saverhost
 
 #endif

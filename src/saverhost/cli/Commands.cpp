@@ -88,13 +88,14 @@ public:
 				fullRun ? builtInPointer(options, fPainted) : std::nullopt);
 		}
 		state = session.StoredState();
-		if (options.command == Command::Config) {
-			session.CreateSaver(state);
-			return;
-		}
-		applySettings(state, options.settings);
+		const BMessage stored = state;
+		if (options.command != Command::Config)
+			applySettings(state, options.settings);
 		session.CreateSaver(state);
-		warnOfUnreadSettings(options, state, session.SaverState());
+		for (const std::string& line : mistypedStoredEntries(stored, session.SaverState()))
+			warn(line);
+		if (options.command != Command::Config)
+			warnOfUnreadSettings(options, state, session.SaverState());
 	}
 
 	// The main screen: what the display showed, or the picture painted or read for files.

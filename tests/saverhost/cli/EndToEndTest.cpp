@@ -5,7 +5,9 @@
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "TunnelReference.h"
+#include "settings/SettingsFile.h"
 
+#include <Message.h>
 #include <Palette.h>
 
 #include <gtest/gtest.h>
@@ -286,6 +288,30 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedUsedAsEmptyAndKeptAside)
 		const ProgramResult shown = Run({"settings"});
 		EXPECT_NE(shown.out.find("speed = 4 (int32)"), std::string::npos) << shown.Describe();
 		EXPECT_TRUE(shown.err.empty()) << shown.err;
+	}
+}
+
+// A stored entry the add-on keeps under another type goes unread: every command that hands it to
+// the saver says so, and goes on with the add-on's own value.
+TEST_F(EndToEndTest, AStoredEntryOfAnotherTypeIsWarnedOf)
+{
+	BMessage state;
+	ASSERT_EQ(state.AddString("speed", "fast"), B_OK);
+	std::vector<char> payload(size_t(state.FlattenedSize()));
+	ASSERT_EQ(state.Flatten(payload.data(), ssize_t(payload.size())), B_OK);
+	std::filesystem::create_directories(SettingsFile().parent_path());
+	writeBytes(SettingsFile(), saverhost::frameSettings(payload));
+
+	for (const std::vector<std::string>& command :
+		{std::vector<std::string>{"run", "--size", "32x24", "--frames", "1"},
+			std::vector<std::string>{"preview", "--out", Work("preview.png").string()}}) {
+		SCOPED_TRACE(command[0]);
+		const ProgramResult run = Run(command);
+		ASSERT_EQ(run.exitCode, 0) << run.Describe();
+		EXPECT_NE(run.err.find("warning: the stored entry speed is string, but the add-on keeps it "
+							   "as int32, so it goes unread"),
+			std::string::npos)
+			<< run.err;
 	}
 }
 

@@ -25,10 +25,34 @@ AddOnSession::AddOnSession(const std::filesystem::path& image, SettingsUse use) 
 	}
 }
 
+namespace {
+
+// Whether the saver keeps any entry of stored: a file of another add-on's settings put in this
+// one's place has entries, but none the saver writes back.
+bool
+sharesAnEntry(const BMessage& stored, const BMessage& kept)
+{
+	const char* name = nullptr;
+	type_code type = 0;
+	for (int32 field = 0; stored.GetInfo(B_ANY_TYPE, field, &name, &type) == B_OK; field++)
+		if (kept.HasData(name, B_ANY_TYPE))
+			return true;
+	return false;
+}
+
+} // namespace
+
 BScreenSaver&
 AddOnSession::CreateSaver(BMessage state)
 {
+	const bool first = fSaver == nullptr;
 	fSaver = fImage.Instantiate(&state);
+	if (first && fStore && !fState.IsEmpty() && !sharesAnEntry(fState, SaverState())) {
+		warn(fStore->File().string() + ": holds none of the entries " + fImage.Name()
+			+ " keeps, so it is likely another add-on's; using the add-on's defaults (the file is "
+			  "kept aside at the next save)");
+		fStore->KeepAsideAtNextSave();
+	}
 	return *fSaver;
 }
 

@@ -31,6 +31,9 @@ public:
 	BMessage Load();
 	// Set by Load when the file was damaged or foreign: one line for the person.
 	const std::string& Warning() const { return fWarning; }
+	// Treats the file Load read as not this add-on's (another add-on's settings put in its place):
+	// like a damaged one, it is kept aside the first time a new state is saved over it.
+	void KeepAsideAtNextSave() { fDamaged = true; }
 	// Where Save put the damaged file, once it has.
 	const std::filesystem::path& KeptAside() const { return fKeptAside; }
 

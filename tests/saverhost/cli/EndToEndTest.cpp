@@ -315,6 +315,36 @@ TEST_F(EndToEndTest, AStoredEntryOfAnotherTypeIsWarnedOf)
 	}
 }
 
+// Another add-on's settings put in this one's place: said so, the defaults run, and the file is
+// kept aside byte for byte when new settings are stored, not silently overwritten.
+TEST_F(EndToEndTest, AnotherAddOnsSettingsAreReportedAndKeptAside)
+{
+	BMessage state;
+	ASSERT_EQ(state.AddInt32("colour", 0x336699), B_OK);
+	std::vector<char> payload(size_t(state.FlattenedSize()));
+	ASSERT_EQ(state.Flatten(payload.data(), ssize_t(payload.size())), B_OK);
+	const std::vector<char> foreign = saverhost::frameSettings(payload);
+	std::filesystem::create_directories(SettingsFile().parent_path());
+	writeBytes(SettingsFile(), foreign);
+
+	const ProgramResult run = Run({"run", "--size", "32x24", "--frames", "1"});
+	ASSERT_EQ(run.exitCode, 0) << run.Describe();
+	EXPECT_NE(run.err.find(SettingsFile().string() + ": holds none of the entries"),
+		std::string::npos)
+		<< run.err;
+	EXPECT_EQ(readBytes(SettingsFile()), foreign) << "a run changed the settings file";
+
+	const ProgramResult store = Run({"config", "--set", "speed=4"});
+	ASSERT_EQ(store.exitCode, 0) << store.Describe();
+	std::vector<std::filesystem::path> aside;
+	for (const auto& entry : std::filesystem::directory_iterator(SettingsFile().parent_path()))
+		if (entry.path() != SettingsFile())
+			aside.push_back(entry.path());
+	ASSERT_EQ(aside.size(), 1u) << store.Describe();
+	EXPECT_EQ(readBytes(aside[0]), foreign);
+	EXPECT_NE(Run({"settings"}).out.find("speed = 4 (int32)"), std::string::npos);
+}
+
 // Settings that cannot be stored fail the commands that change them, with one line naming the
 // file; the commands that only read them go on with the add-on's defaults and a warning.
 TEST_F(EndToEndTest, SettingsThatCannotBeStoredFailOnlyTheCommandsThatChangeThem)

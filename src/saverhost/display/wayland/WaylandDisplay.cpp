@@ -4,7 +4,7 @@
 #include "support/Warning.h"
 #include "display/FrameRateMeter.h"
 #include "display/wayland/WaylandDesktopGrab.h"
-#include "display/wayland/OverlayText.h"
+#include "display/OverlayText.h"
 #include "display/PanelLoop.h"
 #include "run/TickPacer.h"
 

@@ -1,44 +1,52 @@
-// Overlay text through the X server's core fonts.
+// Overlay text through the kits' font engine, put as a small image.
 #include "display/x11/X11Overlay.h"
+
+#include "display/x11/SharedImage.h"
+#include "display/x11/X11Connection.h"
+#include "pictures/Rgb32.h"
 
 namespace saverhost {
 
-X11Overlay::X11Overlay(Display* display, int screen) :
-	fDisplay(display),
-	fScreen(screen)
+X11Overlay::X11Overlay(X11Connection& connection, Visual* visual, int depth) :
+	fConnection(connection),
+	fVisual(visual),
+	fDepth(depth)
 {
 }
 
-X11Overlay::~X11Overlay()
-{
-	if (fFont != nullptr && fFontLoaded)
-		XFreeFont(fDisplay, fFont);
-	else if (fFont != nullptr)
-		XFreeFontInfo(nullptr, fFont, 0);
-}
+X11Overlay::~X11Overlay() = default;
 
 void
 X11Overlay::Draw(Drawable drawable, GC gc, int height, const std::vector<std::string>& lines)
 {
-	if (fFont == nullptr) {
-		fFont = XLoadQueryFont(fDisplay, "fixed");
-		fFontLoaded = fFont != nullptr;
-		if (fFontLoaded)
-			XSetFont(fDisplay, gc, fFont->fid);
-		else
-			fFont = XQueryFont(fDisplay, XGContextFromGC(gc)); // the server's default font
-		if (fFont == nullptr)
+	const PixelSize size = fText.Size(lines);
+	if (size.width <= 0 || size.height <= 0)
+		return;
+	if (fImage == nullptr || fBox.Width() != size.width || fBox.Height() != size.height) {
+		fEncoder.reset();
+		// A few hundred pixels: plain memory, put with XPutImage.
+		fImage = SharedImage::Create(
+			fConnection.Dpy(), fVisual, fDepth, size.width, size.height, false);
+		if (fImage == nullptr || !fImage->GiveMemory(fConnection)) {
+			fImage.reset();
 			return;
+		}
+		const XPixelLayout layout = layoutOf(fImage->Image(), *fVisual);
+		// An indexed visual has no colours to encode into; the window shows no box there.
+		if (!layout.IsTrueColor()) {
+			fImage.reset();
+			return;
+		}
+		fEncoder = std::make_unique<XPixelEncoder>(layout);
+		fBox = makePicture(size.width, size.height);
 	}
-	const int lineHeight = fFont->ascent + fFont->descent + 2;
-	const int margin = 4;
-	XSetForeground(fDisplay, gc, WhitePixel(fDisplay, fScreen));
-	XSetBackground(fDisplay, gc, BlackPixel(fDisplay, fScreen));
-	int baseline = height - margin - fFont->descent - lineHeight * (int(lines.size()) - 1);
-	for (const std::string& line : lines) {
-		XDrawImageString(fDisplay, drawable, gc, margin, baseline, line.c_str(), int(line.size()));
-		baseline += lineHeight;
-	}
+	fText.Draw(fBox, lines);
+	XImage& image = fImage->Image();
+	host::PixelBuffer rows
+		= xImageRows(image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
+	fEncoder->Encode(fBox, rows);
+	XPutImage(fConnection.Dpy(), drawable, gc, &image, 0, 0, 0, height - size.height,
+		unsigned(size.width), unsigned(size.height));
 }
 
 } // namespace saverhost

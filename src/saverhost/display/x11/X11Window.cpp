@@ -317,7 +317,7 @@ X11Window::PutImage(const SharedImage& shared)
 		XPutImage(fDisplay, fWindow, fGC, &image, 0, 0, 0, 0, width, height);
 	if (!fOverlay.empty()) {
 		if (fOverlayText == nullptr)
-			fOverlayText = std::make_unique<X11Overlay>(fDisplay, fConnection.ScreenNumber());
+			fOverlayText = std::make_unique<X11Overlay>(fConnection, fVisual, fDepth);
 		fOverlayText->Draw(fWindow, fGC, fHeight, fOverlay);
 	}
 }

@@ -270,15 +270,23 @@ TEST(LiveRun, FpsShowsTheFrameRateAndLoadOverTheFrames)
 			index = int(i);
 	}
 	ASSERT_TRUE(index) << "the frame above the text is not a frame of the headless run";
-	int white = 0;
-	int whiteInFrame = 0;
-	for (int y = textTop; y < kHeight; y++) {
-		for (int x = 0; x < kWidth / 2; x++) {
-			white += (shot.Pixel32(x, y) & 0xffffff) == 0xffffff;
-			whiteInFrame += (frames[size_t(*index)].Pixel32(x, y) & 0xffffff) == 0xffffff;
+	// As on Wayland: one black box from the corner up, its text anti-aliased by the kits' font
+	// engine, so grey between black and white, and nothing coloured.
+	EXPECT_EQ(shot.Pixel32(0, kHeight - 1) & 0xffffff, 0u) << "no black box in the corner";
+	int grey = 0;
+	int light = 0;
+	for (int y = kHeight - 30; y < kHeight; y++) {
+		for (int x = 0; x < 16; x++) {
+			const uint32_t pixel = shot.Pixel32(x, y) & 0xffffff;
+			const uint8_t red = saverhost::redOf(pixel);
+			EXPECT_TRUE(red == saverhost::greenOf(pixel) && red == saverhost::blueOf(pixel))
+				<< "a coloured pixel in the box at " << x << ", " << y;
+			grey += pixel != 0 && pixel != 0xffffff;
+			light += red >= 0xc0;
 		}
 	}
-	EXPECT_GT(white, 40 + whiteInFrame) << "no text over the frame";
+	EXPECT_GT(light, 5) << "no text over the frame";
+	EXPECT_GT(grey, 0) << "the text is not anti-aliased";
 }
 
 TEST(LivePreview, TheWindowShowsThePreviewAsTheHeadlessPreviewDrawsIt)

@@ -1,4 +1,5 @@
-#include "display/wayland/OverlayText.h"
+// The frame-rate box: its size and its drawing.
+#include "display/OverlayText.h"
 
 #include "pictures/Rgb32.h"
 
@@ -16,15 +17,22 @@ constexpr uint32_t kWhite = 0xffffff;
 
 } // namespace
 
-void
-OverlayText::Draw(host::PixelBuffer& picture, const std::vector<std::string>& lines)
+PixelSize
+OverlayText::Size(const std::vector<std::string>& lines) const
 {
 	int32_t width = 0;
 	for (const std::string& line : lines)
 		width = std::max(width, fPainter.Width(line, kTextSize));
-	const int32_t top = picture.Height() - kMargin - kLineHeight * int32_t(lines.size());
-	fillRect(picture, 0, top - kMargin, width + 2 * kMargin, picture.Height(), kBlack);
-	int32_t baseline = top + kTextSize;
+	return {width + 2 * kMargin, kLineHeight * int32_t(lines.size()) + 2 * kMargin};
+}
+
+void
+OverlayText::Draw(host::PixelBuffer& picture, const std::vector<std::string>& lines) const
+{
+	const PixelSize box = Size(lines);
+	const int32_t top = picture.Height() - box.height;
+	fillRect(picture, 0, top, box.width, picture.Height(), kBlack);
+	int32_t baseline = top + kMargin + kTextSize;
 	for (const std::string& line : lines) {
 		fPainter.Draw(picture, line, kMargin, baseline, kTextSize, kWhite);
 		baseline += kLineHeight;

@@ -1,6 +1,6 @@
 // The frame-rate lines over a picture: white text on black in the lower left corner, and
 // nothing anywhere else.
-#include "display/wayland/OverlayText.h"
+#include "display/OverlayText.h"
 #include "pictures/Rgb32.h"
 
 #include <gtest/gtest.h>

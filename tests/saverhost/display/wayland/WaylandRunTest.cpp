@@ -642,15 +642,20 @@ TEST(WaylandRun, TheSettingsPanelTakesThePointersClicks)
 	};
 	EXPECT_FALSE(showsPage()) << "the panel opened on its second tab";
 
-	// A click on the second tab's label, then the pointer out of the way.
-	input.MovePointer(left + page.Width() * 4 / 10, top + 12);
-	std::this_thread::sleep_for(100ms);
-	input.Click();
-	std::this_thread::sleep_for(100ms);
-	input.MovePointer(kOutputWidth - 1, kOutputHeight - 1);
-	input.LetPointerRest();
-	EXPECT_TRUE(eventually(showsPage))
-		<< "the click did not bring the second tab; " << logOf(folder);
+	// A click on the second tab's label, then the pointer out of the way. Until the compositor
+	// has shown the panel a click may find no surface under the pointer, so a click that brought
+	// nothing is made again; a second click on the tab keeps the tab.
+	bool shown = false;
+	for (int click = 0; click < 3 && !shown; click++) {
+		input.MovePointer(left + page.Width() * 4 / 10, top + 12);
+		std::this_thread::sleep_for(100ms);
+		input.Click();
+		std::this_thread::sleep_for(100ms);
+		input.MovePointer(kOutputWidth - 1, kOutputHeight - 1);
+		input.LetPointerRest();
+		shown = eventually(showsPage, 3s);
+	}
+	EXPECT_TRUE(shown) << "the click did not bring the second tab; " << logOf(folder);
 	sway.Message({"[app_id=saverhost]", "kill"});
 	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
 }

@@ -4,6 +4,7 @@
 #include "PixelConvert.h"
 
 #include <mutex>
+#include <utility>
 
 namespace host {
 
@@ -81,6 +82,12 @@ FramebufferScreen::FramebufferScreen(
 {
 	if (width > 0 && height > 0)
 		fPixels = PixelBuffer(width, height, space, bytesPerRow);
+}
+
+FramebufferScreen::FramebufferScreen(PixelBuffer pixels) :
+	fPixels(std::move(pixels)),
+	fHasCursor(false)
+{
 }
 
 BRect

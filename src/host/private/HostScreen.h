@@ -33,6 +33,8 @@ class FramebufferScreen : public ScreenDevice {
 public:
 	// bytesPerRow 0: the rows are as wide as the pixels, padded to 32-bit words.
 	FramebufferScreen(int32 width, int32 height, color_space space, int32 bytesPerRow = 0);
+	// A screen showing pixels, taken over rather than copied: a screen-sized picture is large.
+	explicit FramebufferScreen(PixelBuffer pixels);
 
 	BRect Frame() const override;
 	color_space ColorSpace() const override;

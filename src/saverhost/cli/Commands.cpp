@@ -7,6 +7,7 @@
 #include "addon/StateSettings.h"
 #include "cli/DisplayChoice.h"
 #include "cli/Reports.h"
+#include "cli/RunMemory.h"
 #include "cli/UsageChecks.h"
 #include "files/FilePresenter.h"
 #include "files/FrameSink.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace saverhost {
 
@@ -42,22 +44,33 @@ namespace {
 // full run.
 constexpr PixelSize kDesktopSize = {800, 600};
 
+// A full run's screen is refused before it is read or painted when the run would not fit in
+// memory; a preview's or a panel's saver draws far less than its screen.
 host::PixelBuffer
 screenPicture(const Options& options, PixelSize desktopSize, const std::string& addOnName)
 {
-	if (!options.screen.empty())
-		return readPicture(options.screen);
+	const color_space space = colorSpaceForDepth(options.depth);
+	const bool fullRun = options.command == Command::Run;
+	if (!options.screen.empty()) {
+		const std::string name = options.screen.string();
+		return readPicture(options.screen, [&](PixelSize size) {
+			if (fullRun)
+				checkRunFits(name, size, space);
+		});
+	}
+	if (fullRun)
+		checkRunFits("the built-in desktop", desktopSize, space);
 	return paintBuiltInDesktop(desktopSize.width, desktopSize.height, addOnName);
 }
 
 // On the built-in desktop the pointer rests where a person left it, over the ReadMe window; a
 // picture file shows what it shows.
 std::optional<BPoint>
-builtInPointer(const Options& options, const host::PixelBuffer& screen)
+builtInPointer(const Options& options, PixelSize screen)
 {
 	if (!options.screen.empty())
 		return std::nullopt;
-	return BPoint(std::floor(screen.Width() * 0.5f), std::floor(screen.Height() * 0.4f));
+	return BPoint(std::floor(screen.width * 0.5f), std::floor(screen.height * 0.4f));
 }
 
 void
@@ -82,10 +95,12 @@ public:
 		if (live && options.command != Command::Config) {
 			showOnMainScreen(live->Desktop(), colorSpaceForDepth(live->Depth()));
 		} else {
-			fPainted = screenPicture(
+			host::PixelBuffer painted = screenPicture(
 				options, fullRun ? options.size : kDesktopSize, session.Image().Name());
-			showOnMainScreen(fPainted, colorSpaceForDepth(options.depth),
-				fullRun ? builtInPointer(options, fPainted) : std::nullopt);
+			fPaintedSize = {painted.Width(), painted.Height()};
+			// The main screen takes the picture over: a run holds it once.
+			showOnMainScreen(std::move(painted), colorSpaceForDepth(options.depth),
+				fullRun ? builtInPointer(options, fPaintedSize) : std::nullopt);
 		}
 		state = session.StoredState();
 		const BMessage stored = state;
@@ -98,15 +113,18 @@ public:
 			warnOfUnreadSettings(options, state, session.SaverState());
 	}
 
-	// The main screen: what the display showed, or the picture painted or read for files.
-	const host::PixelBuffer& Screen() const { return live ? live->Desktop() : fPainted; }
+	// The main screen's size: what the display showed, or the picture painted or read for files.
+	PixelSize ScreenSize() const
+	{
+		return live ? PixelSize{live->Desktop().Width(), live->Desktop().Height()} : fPaintedSize;
+	}
 
 	AddOnSession session;
 	const std::unique_ptr<LiveDisplay> live;
 	BMessage state; // what the saver was made from
 
 private:
-	host::PixelBuffer fPainted;
+	PixelSize fPaintedSize;
 };
 
 // Keeps the last frame drawn, for the one picture a preview writes.
@@ -211,7 +229,7 @@ runFull(const Options& options, Shown shown)
 	FilePresenter files(sinks, clock);
 
 	// The view of a full run covers the main screen.
-	HostView view(start.Screen().Width(), start.Screen().Height(), "saverhost run");
+	HostView view(start.ScreenSize().width, start.ScreenSize().height, "saverhost run");
 	RunReport report;
 	{
 		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));

@@ -50,7 +50,7 @@ rowOrder(int height, bool interlaced)
 // The first frame only, on the GIF's whole logical screen; what it leaves uncovered and its
 // transparent pixels are black, as over a black desktop.
 host::PixelBuffer
-readGif(const std::filesystem::path& path, FILE* file)
+readGif(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& check)
 {
 	int error = 0;
 	std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(file, readFromFile, &error));
@@ -60,7 +60,7 @@ readGif(const std::filesystem::path& path, FILE* file)
 	};
 	if (!gif)
 		throw fail("not a readable GIF picture", error);
-	checkPictureSize(path, uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)));
+	checkPictureSize(path, uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)), check);
 
 	int transparent = NO_TRANSPARENT_COLOR;
 	for (;;) {

@@ -39,18 +39,21 @@ openFile(const std::filesystem::path& path, const char* mode, const char* doing)
 } // namespace
 
 void
-checkPictureSize(const std::filesystem::path& path, uint64_t width, uint64_t height)
+checkPictureSize(const std::filesystem::path& path, uint64_t width, uint64_t height,
+	const PictureSizeCheck& check)
 {
 	if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
 		throw Failure(path.string() + ": a picture of " + std::to_string(width) + "x"
 			+ std::to_string(height) + " pixels is not usable as a screen (1 to "
 			+ std::to_string(kMaxSide) + " pixels a side)");
+	if (check)
+		check({int32_t(width), int32_t(height)});
 }
 
 namespace {
 
 host::PixelBuffer
-readPng(const std::filesystem::path& path, FILE* file)
+readPng(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& check)
 {
 	png_image image;
 	std::memset(&image, 0, sizeof image);
@@ -58,29 +61,33 @@ readPng(const std::filesystem::path& path, FILE* file)
 	if (!png_image_begin_read_from_stdio(&image, file))
 		throw Failure(path.string() + ": not a readable PNG picture: " + image.message);
 	try {
-		checkPictureSize(path, image.width, image.height);
+		checkPictureSize(path, image.width, image.height, check);
 	} catch (...) {
 		png_image_free(&image);
 		throw;
 	}
-	// PNG_FORMAT_BGR is B_RGB24's byte order, in rows without padding.
-	image.format = PNG_FORMAT_BGR;
-	host::PixelBuffer rgb(
-		int32_t(image.width), int32_t(image.height), B_RGB24, int32_t(image.width) * 3);
-	if (rgb.InitCheck() != B_OK) {
+	host::PixelBuffer picture;
+	try {
+		picture = makePicture(int32_t(image.width), int32_t(image.height));
+	} catch (...) {
 		png_image_free(&image);
-		throw std::bad_alloc();
+		throw;
 	}
+	// libpng composes over black only into a format without alpha, and has no B, G, R, x one: it
+	// writes packed B, G, R rows into the front of the picture's memory, which are then widened in
+	// place from the last pixel back, so that no second picture-sized buffer is needed.
+	image.format = PNG_FORMAT_BGR;
 	const png_color black = {0, 0, 0};
-	if (!png_image_finish_read(&image, &black, rgb.Bits(), rgb.BytesPerRow(), nullptr))
+	const size_t pixels = size_t(picture.Width()) * size_t(picture.Height());
+	uint8_t* bits = picture.Bits();
+	if (!png_image_finish_read(&image, &black, bits, picture.Width() * 3, nullptr))
 		throw Failure(path.string() + ": damaged PNG picture: " + image.message);
-
-	host::PixelBuffer picture = makePicture(int32_t(image.width), int32_t(image.height));
-	for (int32_t y = 0; y < picture.Height(); y++) {
-		const png_byte* in = rgb.RowBits(y);
-		uint32_t* out = picture.Row32(y);
-		for (int32_t x = 0; x < picture.Width(); x++, in += 3)
-			out[x] = rgb32(in[2], in[1], in[0]);
+	// Pixel i moves from byte 3i to 4i: going down from the end, every write lands on bytes
+	// already read.
+	uint32_t* out = reinterpret_cast<uint32_t*>(bits);
+	for (size_t i = pixels; i-- > 0;) {
+		const uint8_t* in = bits + 3 * i;
+		out[i] = rgb32(in[2], in[1], in[0]);
 	}
 	return picture;
 }
@@ -143,7 +150,7 @@ decodeJpeg(jpeg_decompress_struct* info, JpegErrors* errors, host::PixelBuffer* 
 }
 
 host::PixelBuffer
-readJpeg(const std::filesystem::path& path, FILE* file)
+readJpeg(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& check)
 {
 	jpeg_decompress_struct info;
 	JpegErrors errors;
@@ -162,7 +169,7 @@ readJpeg(const std::filesystem::path& path, FILE* file)
 		throw Failure(path.string() + ": not a readable JPEG picture: " + errors.message);
 	if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
 		throw Failure(path.string() + ": CMYK JPEG pictures are not supported; save it as RGB");
-	checkPictureSize(path, info.image_width, info.image_height);
+	checkPictureSize(path, info.image_width, info.image_height, check);
 	host::PixelBuffer picture = makePicture(int32_t(info.image_width), int32_t(info.image_height));
 	if (!decodeJpeg(&info, &errors, &picture) || errors.cutShort)
 		throw Failure(path.string() + ": damaged JPEG picture: " + errors.message);
@@ -237,7 +244,7 @@ encodePng(PngWriter* writer, const host::PixelBuffer& frame, png_bytep* rows)
 } // namespace
 
 host::PixelBuffer
-readPicture(const std::filesystem::path& path)
+readPicture(const std::filesystem::path& path, const PictureSizeCheck& check)
 {
 	// A folder opens for reading and reads as nothing, which would be called no picture format.
 	std::error_code error;
@@ -252,13 +259,13 @@ readPicture(const std::filesystem::path& path)
 	const size_t got = std::fread(magic.data(), 1, magic.size(), file.get());
 	std::rewind(file.get());
 	if (got >= 8 && png_sig_cmp(magic.data(), 0, 8) == 0)
-		return readPng(path, file.get());
+		return readPng(path, file.get(), check);
 	if (got >= 3 && magic[0] == 0xff && magic[1] == 0xd8 && magic[2] == 0xff)
-		return readJpeg(path, file.get());
+		return readJpeg(path, file.get(), check);
 	if (got >= 6 && std::memcmp(magic.data(), "GIF8", 4) == 0)
-		return readGif(path, file.get());
+		return readGif(path, file.get(), check);
 	if (got >= 4 && std::memcmp(magic.data(), "RIFF", 4) == 0)
-		return readWebP(path, file.get());
+		return readWebP(path, file.get(), check);
 	throw Failure(path.string() + ": not a PNG, JPEG, GIF or WebP picture");
 }
 

@@ -35,44 +35,61 @@ readWhole(const std::filesystem::path& path, FILE* file)
 
 } // namespace
 
-// A still picture, or the first frame of an animation, composed over black.
+// A still picture, or the first frame of an animation, composed over black. The first frame of
+// an animation is drawn on a cleared canvas with nothing to blend with, so it is decoded straight
+// into its place in the picture, and composed there.
 host::PixelBuffer
-readWebP(const std::filesystem::path& path, FILE* file)
+readWebP(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& check)
 {
 	const std::vector<uint8_t> bytes = readWhole(path, file);
 	WebPBitstreamFeatures features;
 	if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
 		throw Failure(path.string() + ": not a readable WebP picture");
-	checkPictureSize(path, uint64_t(features.width), uint64_t(features.height));
+	checkPictureSize(path, uint64_t(features.width), uint64_t(features.height), {});
 
-	WebPAnimDecoderOptions options;
-	if (!WebPAnimDecoderOptionsInit(&options))
-		throw Failure(path.string() + ": the WebP library does not match its headers");
-	options.color_mode = MODE_BGRA;
-	options.use_threads = 0;
 	const WebPData data = {bytes.data(), bytes.size()};
-	struct DecoderDelete {
-		void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+	struct DemuxDelete {
+		void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
 	};
-	std::unique_ptr<WebPAnimDecoder, DecoderDelete> decoder(WebPAnimDecoderNew(&data, &options));
-	WebPAnimInfo info;
-	if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
+	std::unique_ptr<WebPDemuxer, DemuxDelete> demuxer(WebPDemux(&data));
+	if (!demuxer)
 		throw Failure(path.string() + ": damaged WebP picture");
-	checkPictureSize(path, info.canvas_width, info.canvas_height);
-	uint8_t* pixels = nullptr;
-	int timestamp = 0;
-	if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp))
+	const uint32_t width = WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH);
+	const uint32_t height = WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT);
+	checkPictureSize(path, width, height, check);
+	struct IteratorRelease {
+		WebPIterator* frame;
+		~IteratorRelease() { WebPDemuxReleaseIterator(frame); }
+	};
+	WebPIterator frame;
+	if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
+		throw Failure(path.string() + ": damaged WebP picture");
+	const IteratorRelease release{&frame};
+	if (frame.width <= 0 || frame.height <= 0 || frame.x_offset < 0 || frame.y_offset < 0
+		|| uint64_t(frame.x_offset) + uint64_t(frame.width) > width
+		|| uint64_t(frame.y_offset) + uint64_t(frame.height) > height)
 		throw Failure(path.string() + ": damaged WebP picture");
 
-	host::PixelBuffer picture = makePicture(int32_t(info.canvas_width), int32_t(info.canvas_height));
-	// The decoder's canvas: B, G, R, A bytes in packed rows.
-	const host::PixelBuffer decoded = host::PixelBuffer::Wrap(static_cast<const uint8_t*>(pixels),
-		picture.Width(), picture.Height(), B_RGBA32, picture.Width() * 4);
-	for (int32_t y = 0; y < picture.Height(); y++) {
-		const uint8_t* in = decoded.RowBits(y);
-		uint32_t* out = picture.Row32(y);
-		for (int32_t x = 0; x < picture.Width(); x++, in += 4) {
-			// B, G, R, A; over black each channel is scaled by the alpha.
+	host::PixelBuffer picture = makePicture(int32_t(width), int32_t(height));
+	host::PixelBuffer place = picture.Area(frame.x_offset, frame.y_offset, frame.width, frame.height);
+	WebPDecoderConfig config;
+	if (!WebPInitDecoderConfig(&config))
+		throw Failure(path.string() + ": the WebP library does not match its headers");
+	// B, G, R, A bytes: B_RGB32's layout with the alpha where it keeps nothing.
+	config.output.colorspace = MODE_BGRA;
+	config.output.is_external_memory = 1;
+	config.output.u.RGBA.rgba = place.Bits();
+	config.output.u.RGBA.stride = place.BytesPerRow();
+	config.output.u.RGBA.size = size_t(place.BytesPerRow()) * size_t(frame.height - 1)
+		+ size_t(frame.width) * 4;
+	if (WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) != VP8_STATUS_OK)
+		throw Failure(path.string() + ": damaged WebP picture");
+
+	for (int32_t y = 0; y < place.Height(); y++) {
+		const uint8_t* in = place.RowBits(y);
+		uint32_t* out = place.Row32(y);
+		for (int32_t x = 0; x < place.Width(); x++, in += 4) {
+			// Over black each channel is scaled by the alpha.
 			const unsigned alpha = in[3];
 			out[x] = rgb32(uint8_t((in[2] * alpha + 127) / 255),
 				uint8_t((in[1] * alpha + 127) / 255), uint8_t((in[0] * alpha + 127) / 255));

@@ -6,6 +6,7 @@
 #include <PixelConvert.h>
 
 #include <memory>
+#include <utility>
 
 namespace saverhost {
 
@@ -42,6 +43,22 @@ void
 showOnMainScreen(const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor)
 {
 	host::setMainScreen(screenOf(picture, space, cursor));
+}
+
+void
+showOnMainScreen(host::PixelBuffer&& picture, color_space space, std::optional<BPoint> cursor)
+{
+	// The screen it replaces goes first: two screen-sized buffers are never held at once.
+	host::setMainScreen(nullptr);
+	if (space != B_RGB32 || !picture.OwnsBits()) {
+		const host::PixelBuffer taken = std::move(picture);
+		showOnMainScreen(taken, space, cursor);
+		return;
+	}
+	auto screen = std::make_shared<host::FramebufferScreen>(std::move(picture));
+	if (cursor)
+		screen->SetCursor(*cursor);
+	host::setMainScreen(std::move(screen));
 }
 
 } // namespace saverhost

@@ -28,6 +28,10 @@ std::shared_ptr<host::ScreenDevice> screenOf(
 // picture is converted once, here (8-bit through the palette).
 void showOnMainScreen(
 	const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor = std::nullopt);
+// The same for a picture no one needs after: a B_RGB32 screen takes its pixels over, any other is
+// converted from it and the picture freed, so that a run holds the picture once.
+void showOnMainScreen(
+	host::PixelBuffer&& picture, color_space space, std::optional<BPoint> cursor = std::nullopt);
 
 } // namespace saverhost
 

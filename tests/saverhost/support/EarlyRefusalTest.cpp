@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
@@ -58,6 +61,73 @@ TEST(EarlyRefusalTest, WhatCannotBeUsedIsRefusedAtOnce)
 		for (const auto& entry : fs::recursive_directory_iterator(work.Path()))
 			EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " is left";
 	}
+}
+
+// Only a PNG's signature and header, of a picture width x height: enough to be refused by its size
+// before any pixel is decoded.
+void
+writePngHeader(const fs::path& path, uint32_t width, uint32_t height)
+{
+	const auto bigEndian = [](std::string& to, uint32_t value) {
+		for (int shift = 24; shift >= 0; shift -= 8)
+			to += char(value >> shift);
+	};
+	std::string bytes = "\x89PNG\r\n\x1a\n";
+	const auto chunk = [&](std::string typeAndData) {
+		bigEndian(bytes, uint32_t(typeAndData.size() - 4));
+		bytes += typeAndData;
+		bigEndian(bytes, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()),
+							 uInt(typeAndData.size()))));
+	};
+	std::string header = "IHDR";
+	bigEndian(header, width);
+	bigEndian(header, height);
+	header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, not interlaced
+	chunk(header);
+	// The reader looks at the header up to the first pixel data, which never comes.
+	chunk("IDAT");
+	chunk("IEND");
+	std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A run its memory cannot hold is refused from the screen's size alone, saying how much it needs,
+// before the picture is decoded or the desktop painted: never an allocation failing halfway.
+TEST(EarlyRefusalTest, ARunTooLargeForTheMemoryIsRefusedBeforeItsScreenIsMade)
+{
+	const RefusalCase cases[] = {
+		{"a picture", [](const fs::path& work) { writePngHeader(work / "big.png", 16000, 16000); },
+			{"--screen", "big.png"}, "big.png: a run on a screen of 16000x16000 pixels needs about 5.7 GiB"},
+		{"the built-in desktop", [](const fs::path&) {}, {"--size", "16384x16384"},
+			"the built-in desktop: a run on a screen of 16384x16384 pixels needs about 6.0 GiB"},
+		{"an 8-bit screen", [](const fs::path&) {}, {"--size", "16384x16384", "--depth", "8"},
+			"16384x16384 pixels needs about 3.8 GiB of memory"},
+	};
+	for (const RefusalCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		TempFolder work;
+		TempFolder config;
+		c.prepare(work.Path());
+		ProgramSetup setup{work.Path(), config.Path()};
+		// An address space of 1 GiB holds the program and a small run, not these.
+		setup.wrapper = {"prlimit", "--as=1073741824"};
+		std::vector<std::string> arguments = {"run", "--frames", "2", "--out", "out.webp"};
+		arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+		const ProgramResult result = runSaverhost(setup, arguments);
+		EXPECT_EQ(result.exitCode, 1) << result.Describe();
+		EXPECT_NE(result.err.find(c.said), std::string::npos) << result.Describe();
+		EXPECT_NE(result.err.find("(the address-space limit, ulimit -v)"), std::string::npos)
+			<< result.Describe();
+		EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.Describe();
+		EXPECT_FALSE(fs::exists(work / "out.webp"));
+	}
+	// Under the same limit a run that fits is drawn: the room is not misjudged.
+	TempFolder work;
+	TempFolder config;
+	ProgramSetup setup{work.Path(), config.Path()};
+	setup.wrapper = {"prlimit", "--as=1073741824"};
+	const ProgramResult small
+		= runSaverhost(setup, {"run", "--frames", "2", "--size", "800x600", "--out", "out.webp"});
+	EXPECT_EQ(small.exitCode, 0) << small.Describe();
 }
 
 // A FIFO is a stream to write into, but one no program reads is a failure, not a run that hangs.

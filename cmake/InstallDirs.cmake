@@ -52,16 +52,32 @@ function(kiv_manual_page source section)
 	install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-# kiv_xscreensaver_program(ADD_ON PROGRAM OPTION_FILE MANUAL_PAGE): the add-on's XScreenSaver
+# kiv_generated_manual_page(TEMPLATE SECTION PAGE [OPTION_FILE]): the page TEMPLATE without its
+# ".in", written in the build folder by saverhost-manual PAGE (host for saverhost(1), hack for an
+# add-on's XScreenSaver program, from its OPTION_FILE) and installed as kiv_manual_page does.
+function(kiv_generated_manual_page template section page)
+	get_filename_component(name ${template} NAME_WLE)
+	set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name})
+	add_custom_command(OUTPUT ${generated}
+		COMMAND saverhost-manual ${page} ${ARGN} ${template} ${generated}
+		DEPENDS saverhost-manual ${template} ${ARGN}
+		COMMENT "Writing the manual page ${name}")
+	kiv_manual_page(${generated} ${section})
+endfunction()
+
+# kiv_xscreensaver_program(ADD_ON PROGRAM OPTION_FILE MANUAL_TEMPLATE): the add-on's XScreenSaver
 # program, a link to saverhost that runs ADD_ON under that name (see ProgramName.h), its option
-# file as PROGRAM.xml and its manual page in section 6. PROGRAM must be the name the option file
-# gives.
-function(kiv_xscreensaver_program addOn program optionFile manualPage)
+# file as PROGRAM.xml and its manual page in section 6, its options generated from the option
+# file. PROGRAM must be the name the option file gives.
+function(kiv_xscreensaver_program addOn program optionFile manualTemplate)
 	set(link ${CMAKE_BINARY_DIR}/libexec/xscreensaver/${program})
 	file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/libexec/xscreensaver)
 	# The same relative link works in the build tree (build/libexec -> build/bin) and installed.
 	file(CREATE_LINK ${KIV_PROGRAM_FROM_HACKDIR} ${link} SYMBOLIC)
 	install(FILES ${link} DESTINATION ${KIV_INSTALL_HACKDIR})
 	install(FILES ${optionFile} DESTINATION ${KIV_INSTALL_HACKCONFIGDIR} RENAME ${program}.xml)
-	kiv_manual_page(${manualPage} 6)
+	# saverhost-manual is built with saverhost, which a core-only build leaves out.
+	if(NOT KIV_CORE_ONLY)
+		kiv_generated_manual_page(${manualTemplate} 6 hack ${optionFile})
+	endif()
 endfunction()

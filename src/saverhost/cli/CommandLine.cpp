@@ -96,27 +96,19 @@ parseWindowId(const std::string& text)
 	return id;
 }
 
-ParsedCommandLine
-parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
+void
+describeCommandLine(CLI::App& app, Options& options, const OptionFile* addOnOptions)
 {
-	Options options;
-	// Started as an add-on's XScreenSaver program, the usage lines name that program.
-	const std::string invokedAs
-		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
-	const bool asAddOnsProgram = addOnOptions != nullptr && invokedAs == addOnOptions->program;
-	CLI::App app("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
-				 "drives it, showing what it draws on a display or writing it to files.",
-		asAddOnsProgram ? invokedAs : kProgramName);
+	app.description("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
+					"drives it, showing what it draws on a display or writing it to files.");
 	app.set_version_flag("--version", kVersionText, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
 	app.footer(
 		"With DISPLAY or WAYLAND_DISPLAY set and no file output asked for, run, preview and config "
-		"show on the X display or the Wayland compositor.\nExit codes: 0 success; 1 failure (one "
-		"line on standard error says why); 2 bad "
-		"usage; 128 + N: a run ended early by signal N.\nSettings are kept in "
-		"$XDG_CONFIG_HOME/saverhost (else "
-		"~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
+		"show on the X display or the Wayland compositor.\n" + exitStatusHelp()
+		+ "\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
+		  "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
 
 	for (const OptionRow& row : kOptions)
 		if (row.commands & kGlobal)
@@ -128,17 +120,14 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		  "~/.local/lib/saverhost/add-ons)";
 	app.get_option("--add-on")->description(addOnHelp);
 
-	std::array<CLI::App*, kCommands.size()> commands{};
-	for (size_t i = 0; i < kCommands.size(); i++) {
-		const CommandRow& command = kCommands[i];
+	for (const CommandRow& command : kCommands) {
 		CLI::App* sub = app.add_subcommand(command.name, command.description);
 		const bool takesAddOnOptions
 			= command.command == Command::Run || command.command == Command::Preview;
 		sub->footer((takesAddOnOptions && addOnOptions != nullptr ? addOnOptionsHelp(*addOnOptions)
 																  : std::string())
-			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\nExit codes: "
-			  "0 success; 1 failure; 2 bad usage; 128 + N: a run ended early by signal N.");
-		commands[i] = sub;
+			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\n"
+			+ exitStatusHelp());
 		for (OptionRow row : kOptions) {
 			if (!(row.commands & commandBit(command.command)))
 				continue;
@@ -149,6 +138,18 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 			addOption(*sub, row, options);
 		}
 	}
+}
+
+ParsedCommandLine
+parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
+{
+	Options options;
+	// Started as an add-on's XScreenSaver program, the usage lines name that program.
+	const std::string invokedAs
+		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
+	const bool asAddOnsProgram = addOnOptions != nullptr && invokedAs == addOnOptions->program;
+	CLI::App app("", asAddOnsProgram ? invokedAs : kProgramName);
+	describeCommandLine(app, options, addOnOptions);
 
 	ParsedCommandLine parsed;
 	const auto mistake = [&parsed](const std::string& what) {
@@ -176,13 +177,14 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		return mistake(explainMistake(error, args));
 	}
 
-	for (size_t i = 0; i < kCommands.size(); i++) {
-		if (commands[i]->parsed()) {
-			options.command = kCommands[i].command;
+	for (const CommandRow& command : kCommands) {
+		const CLI::App* sub = app.get_subcommand(command.name);
+		if (sub->parsed()) {
+			options.command = command.command;
 			if (options.size.width == 0)
-				options.size = kCommands[i].defaultSize;
+				options.size = command.defaultSize;
 			const auto given = [&](const char* flag) {
-				const CLI::Option* option = commands[i]->get_option_no_throw(flag);
+				const CLI::Option* option = sub->get_option_no_throw(flag);
 				return option != nullptr && option->count() > 0;
 			};
 			options.framesGiven = given("--frames");

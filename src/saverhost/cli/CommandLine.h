@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace saverhost {
 
 struct OptionFile;
@@ -67,6 +71,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 // The same with the add-on's options given; null for an add-on without an option file.
 ParsedCommandLine parseCommandLine(
 	int argc, const char* const* argv, const OptionFile* addOnOptions);
+
+// Declares the program's commands and options on app, each bound to its field of options: what
+// the parser reads, --help prints and the manual page lists. addOnOptions, when given, adds the
+// add-on's own options to the help of run and preview.
+void describeCommandLine(CLI::App& app, Options& options, const OptionFile* addOnOptions);
 
 // An X window id as --window-id and XScreenSaver's daemon give it: decimal or 0x hex, never 0.
 std::optional<uint32_t> parseWindowId(const std::string& text);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 
 namespace saverhost {
 
@@ -190,6 +191,19 @@ const std::array<OptionRow, 19> kOptions = {{
 		"the X display; chosen by itself when WAYLAND_DISPLAY is set",
 		CLI::Validator()},
 }};
+
+std::string
+exitStatusHelp()
+{
+	std::string help = "Exit codes:";
+	for (const ExitStatusRow& row : kExitStatuses) {
+		// "128 + N" needs a colon to keep it apart from its meaning; a bare number does not.
+		const bool bare = std::string_view(row.status).find(' ') == std::string_view::npos;
+		help += std::string(&row == kExitStatuses.data() ? " " : "; ") + row.status
+			+ (bare ? " " : ": ") + row.meaning;
+	}
+	return help + ".";
+}
 
 bool
 parseSize(const std::string& text, PixelSize* size)

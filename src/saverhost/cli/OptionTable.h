@@ -76,6 +76,30 @@ extern const std::array<OptionRow, 19> kOptions;
 inline constexpr std::array<const char*, 4> kXScreenSaverOptions
 	= {"root", "window", "window-id", "fps"};
 
+// The program's exit statuses: --help says each briefly, the manual page with the detail.
+struct ExitStatusRow {
+	const char* status;
+	const char* meaning;
+	const char* detail; // what else ends so, for the manual page; may be empty
+};
+
+inline constexpr std::array<ExitStatusRow, 4> kExitStatuses = {{
+	{"0", "success",
+		"A live run ended by a key, a click or a move, and a run for XScreenSaver or on Wayland "
+		"ended by SIGTERM, succeed too."},
+	{"1", "failure (one line on standard error says why)",
+		"Also a help, a report or settings that cannot be written to standard output."},
+	{"2", "bad usage",
+		"A mistyped option, value or command, an option that would do nothing in that command, "
+		"a setting, control or tab the add-on refuses or does not have."},
+	{"128 + N", "a run ended early by signal N",
+		"SIGINT, SIGTERM or SIGHUP: the output drawn so far is finished whole (130 for SIGINT); a "
+		"third signal within two seconds, or SIGQUIT, removes the files being written."},
+}};
+
+// "Exit codes: 0 success; ...", one line.
+std::string exitStatusHelp();
+
 bool parseSize(const std::string& text, PixelSize* size);
 // NAME=VALUE, split at the first '='; the value may be empty, the name not.
 std::optional<Setting> parseSetting(const std::string& text);

@@ -407,6 +407,7 @@ TEST_F(EndToEndTest, AddOnsThatCannotRunFailWithOneClearLine)
 		{fixture("NoEntry"), "run",
 			"not a screen-saver add-on: it has no instantiate_screen_saver"},
 		{fixture("NullEntry"), "run", "instantiate_screen_saver returned no saver"},
+		{fixture("UndefinedSymbol"), "run", "kiv_test_saver_nobody_defines"},
 		{fixture("RefusingSaver"), "run",
 			"the saver refused to start (StartSaver returned B_ERROR)"},
 	};

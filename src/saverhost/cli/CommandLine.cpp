@@ -2,6 +2,7 @@
 
 #include "addon/DefaultAddOn.h"
 #include "support/Failure.h"
+#include "support/ProgramName.h"
 #include "support/Warning.h"
 #include "cli/XScreenSaverArgs.h"
 #include "addon/OptionFile.h"
@@ -101,14 +102,17 @@ describeCommandLine(CLI::App& app, Options& options, const OptionFile* addOnOpti
 {
 	app.description("A screen-saver host: loads a screen-saver add-on, keeps its settings and "
 					"drives it, showing what it draws on a display or writing it to files.");
-	app.set_version_flag("--version", kVersionText, "Print the version and exit");
+	// The name it was started under: saverhost, or an add-on's XScreenSaver program.
+	const std::string name = app.get_name();
+	app.set_version_flag("--version", name + " " + kVersion, "Print the version and exit");
 	app.require_subcommand(1, 1);
 	app.fallthrough();
 	app.footer(
 		"With DISPLAY or WAYLAND_DISPLAY set and no file output asked for, run, preview and config "
 		"show on the X display or the Wayland compositor.\n" + exitStatusHelp()
 		+ "\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
-		  "~/.config/saverhost).\nRun 'saverhost COMMAND --help' for a command's options.");
+		  "~/.config/saverhost).\nRun '"
+		+ name + " COMMAND --help' for a command's options.");
 
 	for (const OptionRow& row : kOptions)
 		if (row.commands & kGlobal)
@@ -126,7 +130,7 @@ describeCommandLine(CLI::App& app, Options& options, const OptionFile* addOnOpti
 			= command.command == Command::Run || command.command == Command::Preview;
 		sub->footer((takesAddOnOptions && addOnOptions != nullptr ? addOnOptionsHelp(*addOnOptions)
 																  : std::string())
-			+ "Also: --add-on PATH and --quiet, as 'saverhost --help' describes.\n"
+			+ "Also: --add-on PATH and --quiet, as '" + name + " --help' describes.\n"
 			+ exitStatusHelp());
 		for (OptionRow row : kOptions) {
 			if (!(row.commands & commandBit(command.command)))
@@ -144,19 +148,14 @@ ParsedCommandLine
 parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptions)
 {
 	Options options;
-	// Started as an add-on's XScreenSaver program, the usage lines name that program.
-	const std::string invokedAs
-		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
-	const bool asAddOnsProgram = addOnOptions != nullptr && invokedAs == addOnOptions->program;
-	CLI::App app("", asAddOnsProgram ? invokedAs : kProgramName);
+	const std::string name = programName();
+	CLI::App app("", name);
 	describeCommandLine(app, options, addOnOptions);
 
 	ParsedCommandLine parsed;
-	const auto mistake = [&parsed](const std::string& what) {
-		std::fprintf(stderr,
-			"saverhost: %s\nRun 'saverhost --help' for the commands and their "
-			"options.\n",
-			what.c_str());
+	const auto mistake = [&parsed, &name](const std::string& what) {
+		std::fprintf(stderr, "%s: %s\nRun '%s --help' for the commands and their options.\n",
+			name.c_str(), what.c_str(), name.c_str());
 		parsed.exitCode = kExitUsage;
 		return parsed;
 	};
@@ -174,7 +173,11 @@ parseCommandLine(int argc, const char* const* argv, const OptionFile* addOnOptio
 		parsed.exitCode = kExitSuccess;
 		return parsed;
 	} catch (const CLI::ParseError& error) {
-		return mistake(explainMistake(error, args));
+		std::vector<std::string> addOnNames;
+		if (addOnOptions != nullptr)
+			for (const AddOnOption& option : addOnOptions->options)
+				addOnNames.push_back(option.spelling);
+		return mistake(explainMistake(error, args, addOnNames));
 	}
 
 	for (const CommandRow& command : kCommands) {
@@ -216,9 +219,8 @@ parseCommandLine(int argc, const char* const* argv)
 	}
 	// Started under another name, saverhost is the XScreenSaver program of the add-on whose
 	// option file names that program.
-	const std::string invokedAs
-		= argc > 0 ? std::filesystem::path(argv[0]).filename().string() : kProgramName;
-	const bool asAddOnsProgram = addOn.empty() && invokedAs != kProgramName;
+	const std::string invokedAs = programNameFrom(argc > 0 ? argv[0] : nullptr);
+	const bool asAddOnsProgram = addOn.empty() && invokedAs != kHostName;
 	std::optional<OptionFile> addOnOptions;
 	try {
 		if (asAddOnsProgram)
@@ -235,7 +237,7 @@ parseCommandLine(int argc, const char* const* argv)
 			}
 		}
 	} catch (const Failure& failure) {
-		std::fprintf(stderr, "saverhost: %s\n", failure.what());
+		std::fprintf(stderr, "%s: %s\n", programName(), failure.what());
 		ParsedCommandLine parsed;
 		parsed.exitCode = kExitFailure;
 		return parsed;

@@ -22,8 +22,6 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-inline constexpr const char* kProgramName = "saverhost";
-inline constexpr const char* kVersionText = "saverhost 1.0.0";
 
 enum class Command { Run, Preview, Config, Settings };
 
@@ -50,6 +48,7 @@ struct Options {
 	bool window = false;
 	std::string windowId;
 	bool fps = false;
+	std::string display; // empty: the one DISPLAY names
 	// The Wayland compositor, even when WAYLAND_DISPLAY does not name one.
 	bool wayland = false;
 	// Whether --frames, --size and --depth were given rather than left at their defaults.

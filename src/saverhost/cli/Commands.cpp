@@ -188,7 +188,10 @@ runLiveFull(const Options& options, CommandStart& start, RunStarter starter)
 			throw Failure(refusal(start.session.Image(), "to start", stretch.report.startStatus));
 	}
 	start.session.DeleteSaver();
-	sayStretches(options, stretches);
+	// XScreenSaver's programs print nothing at their ordinary end: the daemon's log is the
+	// person's, not a report's.
+	if (starter != RunStarter::XScreenSaver)
+		sayStretches(options, stretches);
 	if (interruptedBySignal(starter)) {
 		int32 frames = 0;
 		for (const DrawnStretch& stretch : stretches)
@@ -214,8 +217,7 @@ int
 runFull(const Options& options, Shown shown)
 {
 	CommandStart start(options, shown, SettingsUse::ReadOnly);
-	const RunStarter starter
-		= runStarter(options.root || !options.windowId.empty(), shown == Shown::OnWayland);
+	const RunStarter starter = runStarter(options.root || !options.windowId.empty());
 	if (start.live)
 		return runLiveFull(options, start, starter);
 
@@ -393,6 +395,7 @@ printSettings(const Options& options)
 int
 runCommand(const Options& options)
 {
+	useDisplayNamed(options);
 	const Shown shown = chooseDisplay(options);
 	// The panel's own requests are checked against the panel first: they say more.
 	if (options.command != Command::Config)

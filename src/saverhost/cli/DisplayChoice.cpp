@@ -7,6 +7,7 @@
 #include "run/QuitRequest.h"
 #include "support/Failure.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace saverhost {
@@ -48,13 +49,21 @@ chooseDisplay(const Options& options)
 {
 	if (writesFilesOnly(options))
 		return Shown::InFiles;
-	// A window handed over by XScreenSaver is an X window whatever else is running.
-	const bool handedXWindow = options.root || !options.windowId.empty();
+	// A window handed over by XScreenSaver is an X window whatever else is running, and so is
+	// the display named on the line.
+	const bool handedXWindow = options.root || !options.windowId.empty() || !options.display.empty();
 	if (options.wayland || (!handedXWindow && variable("WAYLAND_DISPLAY") != nullptr))
 		return Shown::OnWayland;
 	if (handedXWindow || options.window || variable("DISPLAY") != nullptr)
 		return Shown::OnX11;
 	return Shown::InFiles;
+}
+
+void
+useDisplayNamed(const Options& options)
+{
+	if (!options.display.empty() && setenv("DISPLAY", options.display.c_str(), 1) != 0)
+		throw Failure("cannot use the X display '" + options.display + "': " + systemError(errno));
 }
 
 DisplaySettings

@@ -20,6 +20,11 @@ enum class Shown { InFiles, OnX11, OnWayland };
 // X or Wayland option given together with a file output.
 Shown chooseDisplay(const Options& options);
 
+// Makes the X display that --display names the one DISPLAY names, for our connection and for
+// the helpers a run starts (XScreenSaver's image helper), as XScreenSaver's programs take it.
+// Called before any thread starts.
+void useDisplayNamed(const Options& options);
+
 // The display's settings from the command line. Throws Failure when --root finds in
 // XSCREENSAVER_WINDOW something that is not a window id.
 DisplaySettings displaySettingsFor(const Options& options);

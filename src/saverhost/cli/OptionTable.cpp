@@ -98,6 +98,12 @@ const CLI::Validator kWindowIdCheck(
 	},
 	"ID");
 
+const CLI::Validator kDisplayCheck(
+	[](std::string& text) -> std::string {
+		return text.empty() ? "needs the name of an X display, such as :1, not an empty one" : "";
+	},
+	"NAME");
+
 // An output file's name ends in its format's extension, in any case; a stream needs none.
 CLI::Validator
 outputNamed(std::string extension, std::string format, const char* typeName)
@@ -123,7 +129,7 @@ const CLI::Validator kPngName = outputNamed(".png", "the picture is written as P
 
 } // namespace
 
-const std::array<OptionRow, 19> kOptions = {{
+const std::array<OptionRow, 20> kOptions = {{
 	{"--add-on", "PATH", &Options::addOn, kGlobal, "The screen-saver add-on image to load",
 		CLI::Validator()},
 	{"-q,--quiet", nullptr, &Options::quiet, kGlobal,
@@ -186,6 +192,9 @@ const std::array<OptionRow, 19> kOptions = {{
 	{"--fps", nullptr, &Options::fps, kRun,
 		"Show the frames per second and the processor load over the frames (also -fps)",
 		CLI::Validator()},
+	{"--display", "NAME", &Options::display, kRun | kPreview | kConfig,
+		"Show on this X display, such as :1, instead of the one DISPLAY names (also -display)",
+		kDisplayCheck},
 	{"--wayland", nullptr, &Options::wayland, kRun | kPreview | kConfig,
 		"Show on the Wayland compositor that WAYLAND_DISPLAY names (default wayland-0), not on "
 		"the X display; chosen by itself when WAYLAND_DISPLAY is set",

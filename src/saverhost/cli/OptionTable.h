@@ -69,12 +69,12 @@ struct OptionRow {
 };
 
 // Every option of the host, once; an option two commands word differently has a row for each.
-extern const std::array<OptionRow, 19> kOptions;
+extern const std::array<OptionRow, 20> kOptions;
 
 // XScreenSaver starts its programs with these options in single-dash or double-dash form
 // and without a command: such a line runs the saver.
-inline constexpr std::array<const char*, 4> kXScreenSaverOptions
-	= {"root", "window", "window-id", "fps"};
+inline constexpr std::array<const char*, 5> kXScreenSaverOptions
+	= {"root", "window", "window-id", "fps", "display"};
 
 // The program's exit statuses: --help says each briefly, the manual page with the detail.
 struct ExitStatusRow {

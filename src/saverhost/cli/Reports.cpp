@@ -3,6 +3,7 @@
 
 #include "run/QuitRequest.h"
 #include "support/OutputFile.h"
+#include "support/ProgramName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,7 @@ sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
 int
 reportInterrupted(const std::string& detail)
 {
-	std::fprintf(stderr, "saverhost: stopped by %s%s\n", signalName(quitSignal()), detail.c_str());
+	std::fprintf(stderr, "%s: stopped by %s%s\n", programName(), signalName(quitSignal()), detail.c_str());
 	return 128 + quitSignal();
 }
 

@@ -42,15 +42,17 @@ std::string
 conflictingOptions(const Options& options)
 {
 	const bool filesOut = !options.out.empty() || !options.framesDir.empty();
-	if ((options.root || options.window || !options.windowId.empty()) && filesOut)
-		return "--root, --window and --window-id show the saver on the X display; they cannot be "
-			   "combined with --out or --frames-dir";
+	const bool xOption = options.root || options.window || !options.windowId.empty()
+		|| !options.display.empty();
+	if (xOption && filesOut)
+		return "--root, --window, --window-id and --display show the saver on the X display; they "
+			   "cannot be combined with --out or --frames-dir";
 	if (options.wayland && filesOut)
 		return "--wayland shows the saver on the Wayland compositor; it cannot be combined with "
 			   "--out or --frames-dir";
-	if (options.wayland && (options.root || !options.windowId.empty()))
-		return "--root and --window-id draw into X windows; they cannot be combined with "
-			   "--wayland";
+	if (options.wayland && (options.root || !options.windowId.empty() || !options.display.empty()))
+		return "--root, --window-id and --display are for the X display; they cannot be combined "
+			   "with --wayland";
 	return "";
 }
 

@@ -1,7 +1,11 @@
+// Usage mistakes said in the person's words.
 #include "cli/UsageMistake.h"
 
 #include "cli/OptionTable.h"
 #include "cli/Suggestion.h"
+#include "support/ProgramName.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -31,11 +35,27 @@ optionOf(const std::string& message)
 																	: message.substr(0, colon);
 }
 
+// The option meant, with one dash when the word had one and the option takes that form too:
+// XScreenSaver's options and the add-on's own.
+std::string
+spelledAsTyped(
+	const std::string& word, const std::string& meant, const std::vector<std::string>& addOnOptions)
+{
+	const bool oneDash = word.rfind("--", 0) != 0;
+	const bool takesOneDash
+		= std::find(kXScreenSaverOptions.begin(), kXScreenSaverOptions.end(), meant)
+			!= kXScreenSaverOptions.end()
+		|| std::find(addOnOptions.begin(), addOnOptions.end(), meant) != addOnOptions.end();
+	return (oneDash && takesOneDash ? "-" : "--") + meant;
+}
+
 } // namespace
 
 std::string
-explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args)
+explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args,
+	const std::vector<std::string>& addOnOptions)
 {
+	const std::string program = programName();
 	std::vector<std::string> commandNames;
 	for (const CommandRow& known : kCommands)
 		commandNames.push_back(known.name);
@@ -64,14 +84,19 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 				continue;
 			}
 			const std::string typed = word.substr(0, word.find('='));
-			const std::string where = command != nullptr ? command->name : "saverhost";
+			const std::string where = command != nullptr ? command->name : program;
 			if (takenBy != 0)
 				return typed + " is an option of " + commandList(takenBy) + ", not of " + where
 					+ (command == nullptr ? "; give the command first" : "");
-			const std::optional<std::string> meant = closestName(name, optionNamesFor(here));
+			std::vector<std::string> names = optionNamesFor(here);
+			const bool addOnsHere = command == nullptr || command->command == Command::Run
+				|| command->command == Command::Preview;
+			if (addOnsHere)
+				names.insert(names.end(), addOnOptions.begin(), addOnOptions.end());
+			const std::optional<std::string> meant = closestName(name, names);
 			return typed + " is not an option of " + where
-				+ (meant ? "; did you mean --" + *meant + "?"
-						 : "; 'saverhost " + (command != nullptr ? where + " " : "")
+				+ (meant ? "; did you mean " + spelledAsTyped(word, *meant, addOnOptions) + "?"
+						 : "; '" + program + " " + (command != nullptr ? where + " " : "")
 							+ "--help' lists them");
 		}
 		// After -- every word is plain text, a command's name too.

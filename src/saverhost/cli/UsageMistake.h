@@ -1,3 +1,4 @@
+// Usage mistakes said in the person's words.
 #ifndef SAVERHOST_USAGE_MISTAKE_H
 #define SAVERHOST_USAGE_MISTAKE_H
 
@@ -9,8 +10,11 @@
 namespace saverhost {
 
 // What went wrong in the person's words: the first word on the line that no command or option
-// takes, with the name that was likely meant, else the option library's finding reworded.
-std::string explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args);
+// takes, with the name that was likely meant (among the host's options and, for run and
+// preview, the add-on's, by their names without dashes), else the option library's finding
+// reworded.
+std::string explainMistake(const CLI::ParseError& error, const std::vector<std::string>& args,
+	const std::vector<std::string>& addOnOptions = {});
 
 } // namespace saverhost
 

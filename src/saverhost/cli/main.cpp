@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "support/Failure.h"
+#include "support/ProgramName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,14 +23,14 @@ runProgram(int argc, char** argv)
 	try {
 		return runCommand(*parsed.options);
 	} catch (const BadUsage& mistake) {
-		std::fprintf(stderr, "saverhost: %s\n", mistake.what());
+		std::fprintf(stderr, "%s: %s\n", programName(), mistake.what());
 		return kExitUsage;
 	} catch (const Failure& failure) {
-		std::fprintf(stderr, "saverhost: %s\n", failure.what());
+		std::fprintf(stderr, "%s: %s\n", programName(), failure.what());
 	} catch (const std::bad_alloc&) {
-		std::fprintf(stderr, "saverhost: out of memory\n");
+		std::fprintf(stderr, "%s: out of memory\n", programName());
 	} catch (const std::exception& error) {
-		std::fprintf(stderr, "saverhost: %s\n", error.what());
+		std::fprintf(stderr, "%s: %s\n", programName(), error.what());
 	}
 	return kExitFailure;
 }
@@ -46,7 +47,8 @@ standardOutputWritten()
 	const int error = errno;
 	if (flushed && !std::ferror(stdout))
 		return true;
-	std::fprintf(stderr, "saverhost: standard output: cannot write%s%s\n", error != 0 ? ": " : "",
+	std::fprintf(stderr, "%s: standard output: cannot write%s%s\n", programName(),
+		error != 0 ? ": " : "",
 		error != 0 ? systemError(error).c_str() : "");
 	return false;
 }
@@ -56,6 +58,8 @@ standardOutputWritten()
 int
 main(int argc, char** argv)
 {
+	// Under an XScreenSaver program's name, the messages, the help and the version say that name.
+	setProgramName(programNameFrom(argc > 0 ? argv[0] : nullptr));
 	const int exitCode = runProgram(argc, argv);
 	if (!standardOutputWritten() && exitCode == kExitSuccess)
 		return kExitFailure;

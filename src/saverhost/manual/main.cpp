@@ -7,6 +7,7 @@
 #include "manual/ManualTemplate.h"
 #include "support/AtomicFile.h"
 #include "support/Failure.h"
+#include "support/ProgramName.h"
 
 #include <CLI/CLI.hpp>
 
@@ -50,7 +51,7 @@ main(int argc, char** argv)
 
 	try {
 		Options options;
-		CLI::App program("", kProgramName);
+		CLI::App program("", kHostName);
 		describeCommandLine(program, options, nullptr);
 		const ManualParts parts = host->parsed()
 			? hostManualParts(program)

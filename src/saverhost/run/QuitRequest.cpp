@@ -1,6 +1,7 @@
 #include "run/QuitRequest.h"
 
 #include "support/PartialFiles.h"
+#include "support/ProgramName.h"
 
 #include <cerrno>
 #include <csignal>
@@ -30,7 +31,9 @@ monotonicMicroseconds() noexcept
 abortNow(int signal) noexcept
 {
 	PartialFiles::RemoveAll();
-	static const char kLine[] = "saverhost: aborted; the files being written are removed\n";
+	static const char kLine[] = ": aborted; the files being written are removed\n";
+	const char* name = programName();
+	[[maybe_unused]] const ssize_t named = ::write(STDERR_FILENO, name, strlen(name));
 	[[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
 	_exit(128 + signal);
 }

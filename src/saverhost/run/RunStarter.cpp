@@ -8,12 +8,12 @@
 namespace saverhost {
 
 RunStarter
-runStarter(bool handedXWindow, bool waylandFullRun)
+runStarter(bool handedXWindow)
 {
 	const char* window = std::getenv("XSCREENSAVER_WINDOW");
 	if (handedXWindow || (window != nullptr && window[0] != '\0'))
 		return RunStarter::XScreenSaver;
-	return waylandFullRun ? RunStarter::IdleDaemon : RunStarter::Person;
+	return RunStarter::Person;
 }
 
 bool

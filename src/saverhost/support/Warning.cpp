@@ -1,6 +1,8 @@
 // Warnings on standard error.
 #include "support/Warning.h"
 
+#include "support/ProgramName.h"
+
 #include <cstdio>
 
 namespace saverhost {
@@ -8,7 +10,7 @@ namespace saverhost {
 void
 warn(const std::string& line)
 {
-	std::fprintf(stderr, "saverhost: warning: %s\n", line.c_str());
+	std::fprintf(stderr, "%s: warning: %s\n", programName(), line.c_str());
 }
 
 } // namespace saverhost

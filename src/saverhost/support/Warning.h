@@ -6,7 +6,7 @@
 
 namespace saverhost {
 
-// Prints "saverhost: warning: LINE".
+// Prints "PROGRAM: warning: LINE", PROGRAM being programName().
 void warn(const std::string& line);
 
 } // namespace saverhost

@@ -125,6 +125,57 @@ TEST_F(XScreenSaverProgramTest, ItsHelpNamesTheProgram)
 	EXPECT_NE(help.out.find("--speed VALUE"), std::string::npos) << help.out;
 }
 
+// Its messages, its usage and its version name it as it was started, and a mistyped option is
+// met with the one meant, in the dashes the person used where that spelling exists.
+TEST_F(XScreenSaverProgramTest, ItsMessagesNameItAndSuggestTheOptionMeant)
+{
+	ProgramSetup program = {fWork.Path(), fConfig.Path()};
+	program.program = buildFolder() / "libexec" / "xscreensaver" / "kiv-tunnel";
+	const ProgramResult version = runSaverhost(program, {"--version"});
+	EXPECT_EQ(version.exitCode, 0) << version.Describe();
+	EXPECT_EQ(version.out, "kiv-tunnel 1.0.0\n");
+
+	const struct {
+		std::vector<std::string> line;
+		const char* said;
+	} mistakes[] = {
+		{{"-spede", "3"}, "kiv-tunnel: -spede is not an option of run; did you mean -speed?\n"},
+		{{"--spede", "3"}, "kiv-tunnel: --spede is not an option of run; did you mean --speed?\n"},
+		{{"-rot"}, "kiv-tunnel: -rot is not an option of run; did you mean -root?\n"},
+		// --quiet has no one-dash spelling but -q.
+		{{"-qiet"}, "kiv-tunnel: -qiet is not an option of run; did you mean --quiet?\n"},
+	};
+	for (const auto& mistake : mistakes) {
+		const ProgramResult run = runSaverhost(program, mistake.line);
+		EXPECT_EQ(run.exitCode, 2) << run.Describe();
+		EXPECT_EQ(run.err,
+			std::string(mistake.said) + "Run 'kiv-tunnel --help' for the commands and their options.\n");
+	}
+}
+
+// -display (and --display) chooses the X display, over DISPLAY, as for XScreenSaver's own
+// programs: here one that is not there, named in the failure.
+TEST_F(XScreenSaverProgramTest, TheDisplayOptionChoosesTheXDisplay)
+{
+	const struct {
+		std::filesystem::path program;
+		std::vector<std::string> line;
+		const char* said;
+	} cases[] = {
+		{buildFolder() / "libexec" / "xscreensaver" / "kiv-tunnel", {"-display", ":97"},
+			"kiv-tunnel: cannot open the X display ':97'\n"},
+		{{}, {"run", "--display=:97"}, "saverhost: cannot open the X display ':97'\n"},
+	};
+	for (const auto& c : cases) {
+		ProgramSetup program = {fWork.Path(), fConfig.Path()};
+		program.program = c.program;
+		program.environment = {"DISPLAY=:96"};
+		const ProgramResult run = runSaverhost(program, c.line);
+		EXPECT_EQ(run.exitCode, 1) << run.Describe();
+		EXPECT_EQ(run.err, c.said) << run.Describe();
+	}
+}
+
 // saverhost under its own name keeps the panel's stored speed.
 TEST_F(XScreenSaverProgramTest, SaverhostItselfRunsTheStoredSpeed)
 {

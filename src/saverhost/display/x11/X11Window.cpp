@@ -3,6 +3,7 @@
 
 #include "display/x11/XPixels.h"
 #include "support/Failure.h"
+#include "support/ProgramName.h"
 
 #include <X11/Xatom.h>
 
@@ -390,7 +391,7 @@ X11Window::NoteErrors()
 		fGone = true;
 		return;
 	}
-	std::fprintf(stderr, "saverhost: X error %d on the display '%s'\n", error.code,
+	std::fprintf(stderr, "%s: X error %d on the display '%s'\n", programName(), error.code,
 		fConnection.Name().c_str());
 }
 

@@ -111,12 +111,19 @@ TEST(WaylandRun, CoversTheOutputWithTheTunnelOfWhatItShowedAndFramesKeepComingAt
 	EXPECT_EQ(textOf(folder / "saverhost.log").find("warning"), std::string::npos) << logOf(folder);
 }
 
-TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
+// A person's run, as on X: input or the compositor going is its end (status 0), a signal ends
+// it early (128 + the signal, and a line that says so).
+TEST(WaylandRun, InputOrTheCompositorGoingEndsTheRunCleanlyAndASignalEndsItEarly)
 {
-	enum class End { Key, Click, Move, Sigterm, CompositorGone };
-	const std::pair<End, const char*> ends[] = {{End::Key, "key"}, {End::Click, "click"},
-		{End::Move, "move"}, {End::Sigterm, "SIGTERM"}, {End::CompositorGone, "compositor"}};
-	for (const auto& [end, name] : ends) {
+	enum class End { Key, Click, Move, Signal, CompositorGone };
+	const struct {
+		End end;
+		const char* name;
+		int signal;
+	} ends[] = {{End::Key, "key", 0}, {End::Click, "click", 0}, {End::Move, "move", 0},
+		{End::Signal, "SIGTERM", SIGTERM}, {End::Signal, "SIGINT", SIGINT},
+		{End::CompositorGone, "compositor", 0}};
+	for (const auto& [end, name, signal] : ends) {
 		SCOPED_TRACE(name);
 		const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
 		auto sway = std::make_unique<SwayServer>(desktop);
@@ -144,8 +151,8 @@ TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
 			case End::Move:
 				input->MovePointer(kWidth / 2 + 7, kHeight / 2 + 5);
 				break;
-			case End::Sigterm:
-				saverhost->Signal(SIGTERM);
+			case End::Signal:
+				saverhost->Signal(signal);
 				break;
 			case End::CompositorGone:
 				input.reset();
@@ -154,13 +161,16 @@ TEST(WaylandRun, AKeyAClickAMoveSigtermOrTheCompositorGoingEndsTheRunCleanly)
 		}
 		const std::optional<int> status = saverhost->Wait(5s);
 		ASSERT_TRUE(status) << "the run did not end; " << logOf(folder);
-		EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
-		// Said once, by whichever of the run's connections noticed first.
+		EXPECT_EQ(exitCodeOf(*status), signal == 0 ? 0 : 128 + signal) << logOf(folder);
 		const std::string log = textOf(folder / "saverhost.log");
+		// Said once, by whichever of the run's connections noticed first.
 		const size_t said = log.find(gone);
 		EXPECT_EQ(said != std::string::npos && log.find(gone, said + 1) == std::string::npos,
 			end == End::CompositorGone)
 			<< logOf(folder);
+		const std::string stopped
+			= signal == 0 ? "stopped by" : "saverhost: stopped by " + std::string(name) + " after ";
+		EXPECT_EQ(log.find(stopped) != std::string::npos, signal != 0) << logOf(folder);
 		if (sway != nullptr) {
 			EXPECT_TRUE(eventually([&] { return samePixels(sway->Screenshot(), desktop); }))
 				<< "the desktop did not come back";
@@ -329,7 +339,7 @@ TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)
 	saverhost->Signal(SIGTERM);
 	const std::optional<int> status = saverhost->Wait(5s);
 	ASSERT_TRUE(status) << logOf(folder);
-	EXPECT_EQ(exitCodeOf(*status), 0) << logOf(folder);
+	EXPECT_EQ(exitCodeOf(*status), 128 + SIGTERM) << logOf(folder);
 	EXPECT_TRUE(eventually([&] { return samePixels(sway.Screenshot(secondName), second); }));
 }
 
@@ -374,7 +384,7 @@ TEST(WaylandOutputThreads, EachOutputShowsTheExactTunnelOfItsOwnPixelsAtItsScale
 			EXPECT_TRUE(waitForFrameOn(sway, names[i], frames[i]))
 				<< names[i] << " shows no exact tunnel of its own pixels; " << logOf(folder);
 		saverhost->Signal(SIGTERM);
-		EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+		EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 	}
 }
 
@@ -413,7 +423,7 @@ TEST(WaylandOutputThreads, AScaleOrTurnOfAnOutputDuringTheRunIsFollowedThereAlon
 	ASSERT_TRUE(still) << "the other output's tunnel stopped; " << logOf(folder);
 
 	saverhost->Signal(SIGTERM);
-	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 	// The first output's pixels before the turn and after it; one stretch for the other.
 	const std::string said = textOf(folder / "saverhost.log");
 	const std::string turned = "Monitor 120x90+0+0: Drew ";
@@ -457,7 +467,7 @@ TEST(WaylandOutputThreads, OutputsThatComeAndGoDuringARunAreFollowed)
 	ASSERT_TRUE(saverhost->Running()) << "the run ended with the output; " << logOf(folder);
 
 	saverhost->Signal(SIGTERM);
-	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 	// One stretch for each output, at its own size, in the order they ended: the unplugged
 	// output's first.
 	const std::string said = textOf(folder / "saverhost.log");
@@ -512,7 +522,7 @@ TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysS
 			<< "no new frames came";
 		EXPECT_FALSE(frameIndexOf(shot, copiedFrames)) << "the output was copied after all";
 		saverhost->Signal(SIGTERM);
-		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 		const std::string said = textOf(folder / "saverhost.log");
 		const size_t warning = said.find(c.warning);
 		EXPECT_NE(warning, std::string::npos) << said;
@@ -538,7 +548,7 @@ TEST(WaylandWindowThreads, ARunIsDrawnAtTheWindowsPixelsAndRestartsAtNewOnes)
 		sway.Message({"[con_mark=found]", "floating", "enable,", "resize", "set", "200", "150"});
 		std::this_thread::sleep_for(500ms);
 		saverhost->Signal(SIGTERM);
-		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+		ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 		// Tiled over the output, then floating at its new size: a line for each.
 		const std::string said = textOf(folder / "saverhost.log");
 		const auto size = [&](int width, int height) {
@@ -565,7 +575,7 @@ TEST(WaylandRun, AWindowThatCannotBeSeenDrawsNothing)
 	sway.Message({"workspace", "away"});
 	std::this_thread::sleep_for(2s);
 	saverhost->Signal(SIGTERM);
-	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	ASSERT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 	const double hiddenFor
 		= std::chrono::duration<double>(std::chrono::steady_clock::now() - hidden).count();
 	// A line for each size the window was drawn at (the compositor tiles it once it is open).
@@ -604,7 +614,7 @@ TEST(WaylandOutputThreads, WithFpsEachOutputShowsItsFrameRateInTheLowerLeftCorne
 			<< " shows no overlay; " << logOf(folder);
 	}
 	saverhost->Signal(SIGTERM);
-	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 0) << logOf(folder);
+	EXPECT_EQ(exitCodeOf(saverhost->Wait(5s).value_or(-1)), 128 + SIGTERM) << logOf(folder);
 }
 
 TEST(WaylandRun, TheSettingsPanelTakesThePointersClicks)

@@ -13,10 +13,14 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 using host::PixelBuffer;
@@ -82,18 +86,38 @@ programsOnDisplay(const std::filesystem::path& program, const std::string& displ
 	return found;
 }
 
-bool
-gone(pid_t pid, std::chrono::milliseconds timeout)
+// How a program the daemon started ended: "exit N" or "signal N", or, when the daemon reaped
+// it, the daemon's line about it; empty when it did not end in time. The daemon's graphics
+// process leaves as soon as it has sent its programs SIGTERM, so that they pass to this
+// process, made a subreaper (becomeSubreaper), and are reaped here.
+std::string
+endOf(pid_t pid, std::chrono::milliseconds timeout, const std::filesystem::path& daemonLog)
 {
 	const auto deadline = std::chrono::steady_clock::now() + timeout;
 	while (std::chrono::steady_clock::now() < deadline) {
-		// A process that ended but is not yet reaped by the daemon counts as gone.
-		const std::string status = fileText("/proc/" + std::to_string(pid) + "/stat");
-		if (status.empty() || status.find(") Z ") != std::string::npos)
-			return true;
+		int status = 0;
+		const pid_t reaped = waitpid(pid, &status, WNOHANG);
+		if (reaped == pid)
+			return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+									 : "signal " + std::to_string(WTERMSIG(status));
+		const bool another = reaped < 0 && errno == ECHILD;
+		const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+		if (another && stat.empty()) {
+			std::istringstream log(fileText(daemonLog));
+			for (std::string line; std::getline(log, line);)
+				if (line.find("child pid " + std::to_string(pid) + " ") != std::string::npos)
+					return line;
+			return "reaped by another process, unseen";
+		}
 		std::this_thread::sleep_for(20ms);
 	}
-	return false;
+	return "";
+}
+
+void
+becomeSubreaper()
+{
+	ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
 }
 
 class Daemon {
@@ -155,6 +179,13 @@ private:
 
 } // namespace
 
+// The add-on's XScreenSaver program, a link to the host program under the add-on's name.
+std::filesystem::path
+hackProgram()
+{
+	return saverhostProgram().parent_path().parent_path() / "libexec" / "xscreensaver" / "kiv-tunnel";
+}
+
 // Starts the daemon with the host program as its only program and what the user set about images,
 // and has it blank the screen; nothing, with a test failure, when it cannot.
 std::unique_ptr<Daemon>
@@ -168,7 +199,7 @@ blankWith(const XvfbServer& server, const TempFolder& folder, const std::string&
 	std::ofstream(home / ".xscreensaver")
 		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
 		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n" << imageSettings
-		<< "programs: \\\n  \"Kiv Tunnel\"  " << saverhostProgram().string() << " --root \\n\\\n\n";
+		<< "programs: \\\n  \"Kiv Tunnel\"  " << hackProgram().string() << " --root \\n\\\n\n";
 	if (account.switchTo) {
 		EXPECT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 		EXPECT_EQ(chown(home.c_str(), account.user, account.group), 0);
@@ -222,6 +253,7 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 	}
 	showOnRoot(display, desktop);
 
+	becomeSubreaper();
 	// Debian's XScreenSaver grabs no desktop unless the user allows it.
 	const std::unique_ptr<Daemon> daemon = blankWith(server, folder, "grabDesktopImages: True\n");
 	ASSERT_TRUE(daemon);
@@ -237,17 +269,23 @@ blankAndUnblank(const XvfbServer& server, const std::vector<Monitor>& monitors)
 	const std::vector<pid_t> programs = programsOnDisplay(saverhostProgram(), server.Name());
 	ASSERT_EQ(programs.size(), monitors.size()) << daemon->Log();
 
-	// Unblanking stops the programs with SIGTERM; they end and the desktop is back.
+	// Unblanking stops the programs with SIGTERM; they end on their own path, with status 0,
+	// and the desktop is back.
 	ASSERT_EQ(daemon->Command("-deactivate", 5s), 0) << daemon->Log();
 	for (pid_t program : programs)
-		EXPECT_TRUE(gone(program, 5s)) << "a program outlived the blanking; " << daemon->Log();
+		EXPECT_EQ(endOf(program, 5s, folder / "daemon.log"), "exit 0") << daemon->Log();
 	// On the monitors, that is: what lies outside every head is the servers' business.
 	for (size_t i = 0; i < monitors.size(); i++)
 		EXPECT_TRUE(waitForFrame(
 			display, server.Root(), parts[i], 5s, nullptr, monitors[i].x, monitors[i].y))
 			<< "the desktop did not come back on monitor " << i;
-	EXPECT_NE(textOf(folder / "daemon.log").find("Drew "), std::string::npos)
-		<< "the program did not end on its own path; " << daemon->Log();
+	// As XScreenSaver's own programs, it says nothing in the daemon's log: no report, no line of
+	// its own.
+	std::istringstream log(textOf(folder / "daemon.log"));
+	for (std::string line; std::getline(log, line);)
+		EXPECT_FALSE(line.starts_with("kiv-tunnel:") || line.starts_with("saverhost:")
+			|| line.find("Drew ") != std::string::npos)
+			<< "the program wrote into the daemon's log: " << line;
 
 	for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
 		kill(left, SIGKILL);

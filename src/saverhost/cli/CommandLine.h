@@ -23,7 +23,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 
-enum class Command { Run, Preview, Config, Settings };
+enum class Command { Run, Preview, Config, Settings, XScreenSaverInstall };
 
 // Everything a person can ask for on the command line, after parsing and checking.
 struct Options {

@@ -1,4 +1,5 @@
-// The commands: run, preview, config and settings, each from one shared start.
+// The commands: run, preview, config and settings, each from one shared start, and
+// xscreensaver-install.
 #include "cli/Commands.h"
 
 #include "addon/AddOnSession.h"
@@ -9,6 +10,7 @@
 #include "cli/Reports.h"
 #include "cli/RunMemory.h"
 #include "cli/UsageChecks.h"
+#include "cli/XScreenSaverInstall.h"
 #include "files/FilePresenter.h"
 #include "files/FrameSink.h"
 #include "files/PngFolderSink.h"
@@ -410,6 +412,8 @@ runCommand(const Options& options)
 			return runConfig(options, shown);
 		case Command::Settings:
 			return printSettings(options);
+		case Command::XScreenSaverInstall:
+			return installInXScreenSaver(options);
 	}
 	return kExitFailure;
 }

@@ -28,7 +28,8 @@ variable(const char* name)
 bool
 writesFilesOnly(const Options& options)
 {
-	return options.command == Command::Settings || !options.out.empty()
+	return options.command == Command::Settings
+		|| options.command == Command::XScreenSaverInstall || !options.out.empty()
 		|| !options.framesDir.empty()
 		|| (options.command == Command::Config && !options.settings.empty());
 }

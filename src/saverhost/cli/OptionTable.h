@@ -24,7 +24,7 @@ struct CommandRow {
 	PixelSize defaultSize;
 };
 
-inline constexpr std::array<CommandRow, 4> kCommands = {{
+inline constexpr std::array<CommandRow, 5> kCommands = {{
 	{Command::Run, "run",
 		"Run the saver full screen: on the X display or the Wayland compositor until a key, a "
 		"click or a move ends it, or, with --out or --frames-dir or without a display, draw its "
@@ -38,6 +38,13 @@ inline constexpr std::array<CommandRow, 4> kCommands = {{
 		"person would, storing the settings.",
 		{300, 200}},
 	{Command::Settings, "settings", "Print the settings stored for the add-on.", {0, 0}},
+	{Command::XScreenSaverInstall, "xscreensaver-install",
+		"Add the add-on's XScreenSaver program (\"Kiv Tunnel\"  kiv-tunnel --root for Kiv_Tunnel) "
+		"at the end of the programs: list of ~/.xscreensaver, keeping the old file as "
+		"~/.xscreensaver.saverhost-backup; nothing changes when the list has it already. "
+		"~/.xscreensaver must exist (xscreensaver-settings writes it when first started) and "
+		"not be being saved by xscreensaver-settings.",
+		{0, 0}},
 }};
 
 // The bit of a command in an option's set of commands.

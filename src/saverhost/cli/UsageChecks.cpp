@@ -102,6 +102,7 @@ optionWithoutEffect(const Options& options, bool onDisplay)
 					   "FILE.png to write it";
 			return "";
 		case Command::Settings:
+		case Command::XScreenSaverInstall:
 			return "";
 	}
 	return "";

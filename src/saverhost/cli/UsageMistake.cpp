@@ -14,7 +14,7 @@ namespace saverhost {
 namespace {
 
 std::string
-commandList(unsigned commands)
+commandList(unsigned commands, const char* conjunction = " and ")
 {
 	std::vector<std::string> names;
 	for (const CommandRow& command : kCommands)
@@ -22,8 +22,17 @@ commandList(unsigned commands)
 			names.push_back(command.name);
 	std::string list;
 	for (size_t i = 0; i < names.size(); i++)
-		list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+		list += (i == 0 ? "" : i + 1 == names.size() ? conjunction : ", ") + names[i];
 	return list;
+}
+
+std::string
+everyCommand(const char* conjunction)
+{
+	unsigned all = 0;
+	for (const CommandRow& command : kCommands)
+		all |= commandBit(command.command);
+	return commandList(all, conjunction);
 }
 
 // The option a message of the option library is about: the word before its first colon.
@@ -101,7 +110,7 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 		}
 		// After -- every word is plain text, a command's name too.
 		if (command == nullptr && optionsEnded)
-			return "a command is needed before --: run, preview, config or settings";
+			return "a command is needed before --: " + everyCommand(" or ");
 		if (command == nullptr) {
 			for (const CommandRow& known : kCommands)
 				if (word == known.name)
@@ -109,13 +118,13 @@ explainMistake(const CLI::ParseError& error, const std::vector<std::string>& arg
 			if (command != nullptr)
 				continue;
 			const std::optional<std::string> meant = closestName(word, commandNames);
-			return "'" + word + "' is not a command; the commands are run, preview, config and "
-				+ "settings" + (meant ? "; did you mean " + *meant + "?" : "");
+			return "'" + word + "' is not a command; the commands are " + everyCommand(" and ")
+				+ (meant ? "; did you mean " + *meant + "?" : "");
 		}
 		return command->name + std::string(" takes options only, not the word '") + word + "'";
 	}
 	if (command == nullptr)
-		return "a command is needed: run, preview, config or settings";
+		return "a command is needed: " + everyCommand(" or ");
 
 	const std::string message = error.what();
 	if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)

@@ -179,11 +179,11 @@ TEST(CommandLineTest, MistakesAreSaidInThePersonsWords)
 		std::vector<const char*> words;
 		const char* said;
 	} cases[] = {
-		{{}, "a command is needed: run, preview, config or settings"},
-		{{"-q"}, "a command is needed: run, preview, config or settings"},
+		{{}, "a command is needed: run, preview, config, settings or xscreensaver-install"},
+		{{"-q"}, "a command is needed: run, preview, config, settings or xscreensaver-install"},
 		{{"prevew"},
-			"'prevew' is not a command; the commands are run, preview, config and "
-			"settings; did you mean preview?"},
+			"'prevew' is not a command; the commands are run, preview, config, settings and "
+			"xscreensaver-install; did you mean preview?"},
 		{{"run", "--fram", "3"}, "--fram is not an option of run; did you mean --frames?"},
 		{{"run", "--deph=8"}, "--deph is not an option of run; did you mean --depth?"},
 		{{"config", "--tabs", "Credits"}, "--tabs is not an option of config; did you mean --tab?"},
@@ -196,7 +196,7 @@ TEST(CommandLineTest, MistakesAreSaidInThePersonsWords)
 			"command first"},
 		{{"run", "extra"}, "run takes options only, not the word 'extra'"},
 		{{"run", "--", "extra"}, "run takes options only, not the word 'extra'"},
-		{{"--", "run"}, "a command is needed before --: run, preview, config or settings"},
+		{{"--", "run"}, "a command is needed before --: run, preview, config, settings or xscreensaver-install"},
 		{{"--add-on"}, "--add-on needs a value"},
 		{{"config", "--tab"}, "--tab needs a value"},
 		{{"run", "--size", "8x8", "--size", "9x9"}, "--size is given more than once"},

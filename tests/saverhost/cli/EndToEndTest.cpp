@@ -783,8 +783,8 @@ TEST_F(EndToEndTest, OptionsWithoutEffectAreBadUsage)
 			"--frame is not an option of run; did you mean --frames?"},
 		{{"--foo"}, false, "--foo is not an option of saverhost"},
 		{{"runn"}, false,
-			"'runn' is not a command; the commands are run, preview, config and "
-			"settings; did you mean run?"},
+			"'runn' is not a command; the commands are run, preview, config, settings and "
+			"xscreensaver-install; did you mean run?"},
 		{{"preview", "--frames", "3"}, false, "--frames is an option of run, not of preview"},
 		{{"run", "--size", "8x8", "--size", "9x9"}, false, "--size is given more than once"},
 	};

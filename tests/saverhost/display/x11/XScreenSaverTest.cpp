@@ -149,7 +149,14 @@ public:
 	// xscreensaver-command with one option; its exit code, or -1 when it did not end in time.
 	int Command(const std::string& option, std::chrono::milliseconds timeout)
 	{
-		ChildProcess command({"xscreensaver-command", option}, fOptions);
+		return RunAsUser({"xscreensaver-command", option}, timeout);
+	}
+
+	// A program run as the daemon's user, in its environment; its exit code, or -1 when it did
+	// not end in time.
+	int RunAsUser(const std::vector<std::string>& argv, std::chrono::milliseconds timeout)
+	{
+		ChildProcess command(argv, fOptions);
 		const std::optional<int> code = exitCodeWithin(command, timeout);
 		return code ? *code : -1;
 	}
@@ -186,10 +193,18 @@ hackProgram()
 	return saverhostProgram().parent_path().parent_path() / "libexec" / "xscreensaver" / "kiv-tunnel";
 }
 
-// Starts the daemon with the host program as its only program and what the user set about images,
-// and has it blank the screen; nothing, with a test failure, when it cannot.
+// The programs: entry of a list that holds the add-on's XScreenSaver program alone.
+std::string
+onlyTheHack()
+{
+	return "programs: \\\n  \"Kiv Tunnel\"  " + hackProgram().string() + " --root \\n\\\n\n";
+}
+
+// Starts the daemon with these programs (the host program alone by default) and what the user
+// set about images, ready for commands; nothing, with a test failure, when it cannot.
 std::unique_ptr<Daemon>
-blankWith(const XvfbServer& server, const TempFolder& folder, const std::string& imageSettings)
+startDaemon(const XvfbServer& server, const TempFolder& folder, const std::string& imageSettings,
+	const std::string& programs = onlyTheHack())
 {
 	const Account account = daemonAccount();
 	const std::filesystem::path home = folder / "home";
@@ -199,7 +214,7 @@ blankWith(const XvfbServer& server, const TempFolder& folder, const std::string&
 	std::ofstream(home / ".xscreensaver")
 		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
 		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n" << imageSettings
-		<< "programs: \\\n  \"Kiv Tunnel\"  " << hackProgram().string() << " --root \\n\\\n\n";
+		<< programs;
 	if (account.switchTo) {
 		EXPECT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 		EXPECT_EQ(chown(home.c_str(), account.user, account.group), 0);
@@ -214,6 +229,16 @@ blankWith(const XvfbServer& server, const TempFolder& folder, const std::string&
 				: "the daemon did not start; " + daemon->Log());
 		return nullptr;
 	}
+	return daemon;
+}
+
+// The same, and has it blank the screen.
+std::unique_ptr<Daemon>
+blankWith(const XvfbServer& server, const TempFolder& folder, const std::string& imageSettings)
+{
+	std::unique_ptr<Daemon> daemon = startDaemon(server, folder, imageSettings);
+	if (!daemon)
+		return nullptr;
 	if (daemon->Command("-activate", 5s) != 0) {
 		ADD_FAILURE() << "the daemon did not blank; " << daemon->Log();
 		return nullptr;
@@ -374,4 +399,29 @@ TEST(XScreenSaverDaemon, ShowsOnlyWhatTheUsersImageSettingsAllow)
 		for (pid_t left : programsOnDisplay(saverhostProgram(), server.Name()))
 			kill(left, SIGKILL);
 	}
+}
+
+// What xscreensaver-install adds to a list of XScreenSaver's own programs is one the daemon
+// runs: chosen by its place at the end of the list, it is what blanks the screen.
+TEST(XScreenSaverDaemon, RunsTheProgramThatXScreenSaverInstallAdded)
+{
+	XvfbServer server(kWidth, kHeight);
+	TempFolder folder;
+	becomeSubreaper();
+	const std::unique_ptr<Daemon> daemon = startDaemon(server, folder, "",
+		"programs:\t\t\t\t\\\n\t\t\t\tgreynetic --root\t\t\t    \\n\\\n"
+		"\t\t\t\tqix --root\t\t\t    \\n\\\n\n");
+	ASSERT_TRUE(daemon);
+	ASSERT_EQ(daemon->RunAsUser({saverhostProgram().string(), "xscreensaver-install"}, 5s), 0)
+		<< textOf(folder / "home" / ".xscreensaver");
+	// The daemon counts its list from 1.
+	ASSERT_EQ(daemon->RunAsUser({"xscreensaver-command", "-select", "3"}, 5s), 0) << daemon->Log();
+	std::vector<pid_t> programs;
+	for (int wait = 0; wait < 100 && programs.empty(); wait++) {
+		std::this_thread::sleep_for(50ms);
+		programs = programsOnDisplay(saverhostProgram(), server.Name());
+	}
+	ASSERT_EQ(programs.size(), 1u) << "the daemon did not run the added program; " << daemon->Log();
+	ASSERT_EQ(daemon->Command("-deactivate", 5s), 0) << daemon->Log();
+	EXPECT_EQ(endOf(programs.front(), 5s, folder / "daemon.log"), "exit 0") << daemon->Log();
 }

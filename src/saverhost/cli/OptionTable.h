@@ -92,15 +92,16 @@ struct ExitStatusRow {
 
 inline constexpr std::array<ExitStatusRow, 4> kExitStatuses = {{
 	{"0", "success",
-		"A live run ended by a key, a click or a move, and a run for XScreenSaver or on Wayland "
-		"ended by SIGTERM, succeed too."},
+		"A live run ended by a key, a click or a move, and a run for XScreenSaver ended by "
+		"SIGTERM, succeed too."},
 	{"1", "failure (one line on standard error says why)",
 		"Also a help, a report or settings that cannot be written to standard output."},
 	{"2", "bad usage",
 		"A mistyped option, value or command, an option that would do nothing in that command, "
 		"a setting, control or tab the add-on refuses or does not have."},
 	{"128 + N", "a run ended early by signal N",
-		"SIGINT, SIGTERM or SIGHUP: the output drawn so far is finished whole (130 for SIGINT); a "
+		"SIGINT, SIGTERM or SIGHUP, on X as on Wayland: the output drawn so far is finished "
+		"whole (130 for SIGINT); a "
 		"third signal within two seconds, or SIGQUIT, removes the files being written."},
 }};
 

@@ -190,9 +190,9 @@ runLiveFull(const Options& options, CommandStart& start, RunStarter starter)
 			throw Failure(refusal(start.session.Image(), "to start", stretch.report.startStatus));
 	}
 	start.session.DeleteSaver();
-	// XScreenSaver's programs print nothing at their ordinary end: the daemon's log is the
-	// person's, not a report's.
-	if (starter != RunStarter::XScreenSaver)
+	// XScreenSaver's programs print nothing at their ordinary end: the daemon's log is for what
+	// goes wrong, not for reports.
+	if (!startedByXScreenSaverDaemon())
 		sayStretches(options, stretches);
 	if (interruptedBySignal(starter)) {
 		int32 frames = 0;

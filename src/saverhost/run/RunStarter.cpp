@@ -7,11 +7,17 @@
 
 namespace saverhost {
 
+bool
+startedByXScreenSaverDaemon()
+{
+	const char* window = std::getenv("XSCREENSAVER_WINDOW");
+	return window != nullptr && window[0] != '\0';
+}
+
 RunStarter
 runStarter(bool handedXWindow)
 {
-	const char* window = std::getenv("XSCREENSAVER_WINDOW");
-	if (handedXWindow || (window != nullptr && window[0] != '\0'))
+	if (handedXWindow || startedByXScreenSaverDaemon())
 		return RunStarter::XScreenSaver;
 	return RunStarter::Person;
 }

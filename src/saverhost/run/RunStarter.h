@@ -13,6 +13,10 @@ enum class RunStarter { Person, XScreenSaver };
 // handedXWindow: the run draws into an X window it is given (--root, --window-id).
 RunStarter runStarter(bool handedXWindow);
 
+// Whether XScreenSaver's daemon itself started the run, naming its window in XSCREENSAVER_WINDOW;
+// what the run prints then lands in the daemon's log.
+bool startedByXScreenSaverDaemon();
+
 // Whether a signal (quitSignal()) ended the run early, rather than as its starter ends its runs.
 bool interruptedBySignal(RunStarter starter);
 

@@ -167,6 +167,24 @@ public:
 				fail(fTarget, "cannot write", written < 0 ? errno : ENOSPC);
 			done += size_t(written);
 		}
+	}
+
+	void WriteAt(uint64_t offset, std::span<const char> bytes)
+	{
+		size_t done = 0;
+		while (done < bytes.size()) {
+			const ssize_t written = ::pwrite(
+				fDescriptor, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+			if (written < 0 && errno == EINTR)
+				continue;
+			if (written <= 0)
+				fail(fTarget, "cannot write", written < 0 ? errno : ENOSPC);
+			done += size_t(written);
+		}
+	}
+
+	void Sync()
+	{
 		if (::fsync(fDescriptor) != 0)
 			fail(fTarget, "cannot flush to disk", errno);
 	}
@@ -323,11 +341,58 @@ replaceFileAtomically(const std::filesystem::path& target, std::span<const char>
 
 	TemporaryFile temporary(target, file);
 	temporary.Write(bytes);
+	temporary.Sync();
 	temporary.GiveMode(exists ? existing.st_mode : newFileMode());
 	if (observer)
 		observer(ReplaceStep::TemporaryOnDisk);
 	temporary.RenameOver(file);
 	syncFolder(file);
+}
+
+struct AtomicWriter::State {
+	State(const std::filesystem::path& target, const std::filesystem::path& replaced) :
+		file(replaced),
+		temporary(target, replaced)
+	{
+	}
+	std::filesystem::path file;
+	struct stat existing {};
+	bool exists = false;
+	TemporaryFile temporary;
+};
+
+AtomicWriter::AtomicWriter(const std::filesystem::path& target)
+{
+	const std::filesystem::path file = replacedFile(target);
+	struct stat existing {};
+	const bool exists = replaceableExists(target, file, existing);
+	fState = std::make_unique<State>(target, file);
+	fState->existing = existing;
+	fState->exists = exists;
+}
+
+AtomicWriter::~AtomicWriter() = default;
+
+void
+AtomicWriter::Write(std::span<const char> bytes)
+{
+	fState->temporary.Write(bytes);
+}
+
+void
+AtomicWriter::WriteAt(uint64_t offset, std::span<const char> bytes)
+{
+	fState->temporary.WriteAt(offset, bytes);
+}
+
+void
+AtomicWriter::Commit()
+{
+	State& state = *fState;
+	state.temporary.Sync();
+	state.temporary.GiveMode(state.exists ? state.existing.st_mode : newFileMode());
+	state.temporary.RenameOver(state.file);
+	syncFolder(state.file);
 }
 
 } // namespace saverhost

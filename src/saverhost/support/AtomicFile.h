@@ -1,8 +1,10 @@
 #ifndef SAVERHOST_ATOMIC_FILE_H
 #define SAVERHOST_ATOMIC_FILE_H
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace saverhost {
@@ -25,6 +27,29 @@ using ReplaceObserver = std::function<void(ReplaceStep)>;
 // the program (see PartialFiles.h).
 void replaceFileAtomically(const std::filesystem::path& target, std::span<const char> bytes,
 	const ReplaceObserver& observer = {});
+
+// The same replacement written piece by piece, for what is too long to hold whole (a recording):
+// the temporary file is made at once, takes the bytes as they come and is renamed over the target
+// by Commit. A writer gone without Commit, or a signal (PartialFiles.h), removes it and leaves the
+// target as it was. Every call throws Failure naming the target.
+class AtomicWriter {
+public:
+	explicit AtomicWriter(const std::filesystem::path& target);
+	~AtomicWriter();
+	AtomicWriter(const AtomicWriter&) = delete;
+	AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+	// Appends bytes.
+	void Write(std::span<const char> bytes);
+	// Writes over bytes already written, from offset on (a size known only at the end).
+	void WriteAt(uint64_t offset, std::span<const char> bytes);
+	// Flushes the file to disk, gives it the old file's mode and renames it over the target.
+	void Commit();
+
+private:
+	struct State;
+	std::unique_ptr<State> fState;
+};
 
 // Throws the Failure a replacement of target would, for what can be known before the bytes are
 // there: a target that is no regular file, a folder that cannot take a new file (read-only,

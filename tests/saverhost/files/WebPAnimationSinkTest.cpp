@@ -83,6 +83,58 @@ TEST(WebPAnimationSinkTest, ASlowTickKeepsEveryFrameAtItsOwnDelay)
 	EXPECT_EQ(frames.back().timestamp, 1000);
 }
 
+// A recording longer than a stretch goes out stretch by stretch, one of a single frame among them:
+// the same frames at the same times as one held whole, in a file every decoder reads.
+TEST(WebPAnimationSinkTest, StretchesMakeOneAnimationWithTheFramesAndTimesOfAWholeOne)
+{
+	TempFolder folder;
+	WebPAnimationSink whole(folder / "whole.webp");
+	feed(whole, 10, 30000);
+	// Three frames of 16x12 a stretch: 3 + 3 + 3 + 1.
+	WebPAnimationSink stretched(folder / "stretched.webp", 3 * 16 * 12);
+	feed(stretched, 10, 30000);
+
+	int width = 0, height = 0;
+	const std::vector<DecodedFrame> expected = decode(folder / "whole.webp", &width, &height);
+	const std::vector<DecodedFrame> frames = decode(folder / "stretched.webp", &width, &height);
+	EXPECT_EQ(width, 16);
+	EXPECT_EQ(height, 12);
+	ASSERT_EQ(expected.size(), 10u);
+	ASSERT_EQ(frames.size(), 10u);
+	for (size_t i = 0; i < frames.size(); i++) {
+		EXPECT_EQ(frames[i].timestamp, expected[i].timestamp) << "frame " << i;
+		EXPECT_NEAR(redOf(frames[i].firstPixel), redOf(expected[i].firstPixel), 4) << "frame " << i;
+	}
+	// The RIFF size is patched at the end: a reader that trusts it reads the whole file.
+	const std::vector<char> bytes = readBytes(folder / "stretched.webp");
+	ASSERT_GT(bytes.size(), 8u);
+	uint32_t riffSize = 0;
+	for (int i = 3; i >= 0; i--)
+		riffSize = riffSize << 8 | uint8_t(bytes[size_t(4 + i)]);
+	EXPECT_EQ(riffSize, bytes.size() - 8);
+	for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+		EXPECT_TRUE(entry.path().extension() == ".webp") << entry.path() << " is left";
+}
+
+// A tick longer than WebP can say shows for the longest it can, in stretches and out: never
+// timestamps that overflow.
+TEST(WebPAnimationSinkTest, AHugeTickShowsEachFrameForTheLongestWebPAllows)
+{
+	TempFolder folder;
+	const bigtime_t hundredDays = bigtime_t(100) * 24 * 3600 * 1000000;
+	for (const int64_t stretchPixels : {WebPAnimationSink::kStretchPixels, int64_t(2 * 16 * 12)}) {
+		SCOPED_TRACE(stretchPixels);
+		WebPAnimationSink sink(folder / "slow.webp", stretchPixels);
+		feed(sink, 5, hundredDays);
+		int width = 0, height = 0;
+		const std::vector<DecodedFrame> frames = decode(folder / "slow.webp", &width, &height);
+		ASSERT_EQ(frames.size(), 5u);
+		for (size_t i = 0; i < frames.size(); i++)
+			EXPECT_EQ(int64_t(frames[i].timestamp),
+				int64_t(i + 1) * WebPAnimationSink::kLongestFrameMs) << "frame " << i;
+	}
+}
+
 // Refused before any frame is drawn, so that a long run is not lost at its end.
 TEST(WebPAnimationSinkTest, AnUnwritableFileIsAFailureNamingIt)
 {

@@ -54,6 +54,30 @@ TEST(AtomicFileTest, ReplacesTheContentsAndLeavesNothingElse)
 	EXPECT_EQ(entriesIn(folder.Path()), 1u);
 }
 
+// Written piece by piece: the old file stays whole until Commit, bytes written over land in place,
+// and a writer gone without Commit leaves the old file and no temporary one.
+TEST(AtomicFileTest, AWriterReplacesOnlyOnCommit)
+{
+	TempFolder folder;
+	const auto target = folder / "recording";
+	writeBytes(target, bytesOf("old"));
+	{
+		AtomicWriter abandoned(target);
+		abandoned.Write(bytesOf("never seen"));
+	}
+	EXPECT_EQ(readBytes(target), bytesOf("old"));
+	EXPECT_EQ(entriesIn(folder.Path()), 1u);
+
+	AtomicWriter writer(target);
+	writer.Write(bytesOf("size=?? "));
+	writer.Write(bytesOf("frames"));
+	EXPECT_EQ(readBytes(target), bytesOf("old"));
+	writer.WriteAt(5, bytesOf("14"));
+	writer.Commit();
+	EXPECT_EQ(readBytes(target), bytesOf("size=14 frames"));
+	EXPECT_EQ(entriesIn(folder.Path()), 1u);
+}
+
 TEST(AtomicFileTest, CreatesAMissingFile)
 {
 	TempFolder folder;

@@ -32,6 +32,7 @@
 
 #include <Message.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -223,6 +224,13 @@ runFull(const Options& options, Shown shown)
 	if (start.live)
 		return runLiveFull(options, start, starter);
 
+	const PixelSize size = start.ScreenSize();
+	if (!options.out.empty()
+		&& std::max(size.width, size.height) > WebPAnimationSink::kLargestSide)
+		throw BadUsage("--out: a WebP animation is at most "
+			+ std::to_string(WebPAnimationSink::kLargestSide) + " pixels a side, not "
+			+ std::to_string(size.width) + "x" + std::to_string(size.height)
+			+ "; --frames-dir writes PNG frames of any size");
 	FrameSinks sinks;
 	if (!options.framesDir.empty())
 		sinks.Add(std::make_unique<PngFolderSink>(options.framesDir));
@@ -233,7 +241,7 @@ runFull(const Options& options, Shown shown)
 	FilePresenter files(sinks, clock);
 
 	// The view of a full run covers the main screen.
-	HostView view(start.ScreenSize().width, start.ScreenSize().height, "saverhost run");
+	HostView view(size.width, size.height, "saverhost run");
 	RunReport report;
 	{
 		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));

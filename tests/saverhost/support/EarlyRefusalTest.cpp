@@ -130,6 +130,25 @@ TEST(EarlyRefusalTest, ARunTooLargeForTheMemoryIsRefusedBeforeItsScreenIsMade)
 	EXPECT_EQ(small.exitCode, 0) << small.Describe();
 }
 
+// WebP takes 16383 pixels a side at most: a wider or higher run is bad usage, said before drawing.
+TEST(EarlyRefusalTest, ARunLargerThanWebPTakesIsBadUsage)
+{
+	for (const char* size : {"16384x1", "1x16384"}) {
+		SCOPED_TRACE(size);
+		TempFolder work;
+		TempFolder config;
+		ProgramSetup setup{work.Path(), config.Path()};
+		setup.wrapper = {"timeout", "-s", "KILL", "60"};
+		const ProgramResult result = runSaverhost(
+			setup, {"run", "--frames", "1000000", "--size", size, "--out", "x.webp"});
+		EXPECT_EQ(result.exitCode, 2) << result.Describe();
+		EXPECT_NE(result.err.find("a WebP animation is at most 16383 pixels a side"),
+			std::string::npos)
+			<< result.Describe();
+		EXPECT_FALSE(fs::exists(work / "x.webp"));
+	}
+}
+
 // A FIFO is a stream to write into, but one no program reads is a failure, not a run that hangs.
 TEST(EarlyRefusalTest, AFifoWithoutAReaderEndsTheRun)
 {

@@ -787,6 +787,12 @@ TEST_F(EndToEndTest, OptionsWithoutEffectAreBadUsage)
 			"xscreensaver-install; did you mean run?"},
 		{{"preview", "--frames", "3"}, false, "--frames is an option of run, not of preview"},
 		{{"run", "--size", "8x8", "--size", "9x9"}, false, "--size is given more than once"},
+		{{"run", "-display", ":1", "--out", "a.webp"}, false,
+			"--root, --window, --window-id and --display show the saver on the X display; they "
+			"cannot be combined with --out or --frames-dir"},
+		{{"run", "--wayland", "--display=:1"}, false,
+			"--root, --window-id and --display are for the X display; they cannot be combined "
+			"with --wayland"},
 	};
 	writeRgbaPng(Work("s.png"), 8, 8, std::vector<uint32_t>(64, 0xff336699u));
 	for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include "pictures/PictureFiles.h"
 #include "settings/SettingsStore.h"
 
+#include <HostScreen.h>
 #include <Message.h>
 
 #include <CountingAllocator.h>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -61,47 +63,60 @@ TEST_P(HostRunAllocation, EveryFailureEndsInACleanError)
 			ASSERT_EQ(saverhost::runCommand(options), saverhost::kExitSuccess);
 	}
 
+	// A first pass fails each allocation once unchecked, to fill what only a failure path keeps
+	// (the font engine's faces and glyphs for "No preview available", say); the second checks.
 	uint64_t nth = 1;
-	for (;; nth++) {
-		if (!options.framesDir.empty())
-			fs::remove_all(options.framesDir);
-		fs::remove(options.out);
-		const size_t heapBefore = hardening::liveHeapBytes();
-		int exitCode = -1;
-		std::string unexpected;
-		bool failed;
-		{
-			testsupport::ScopedAllocationFailure failure(nth);
-			try {
-				exitCode = saverhost::runCommand(options);
-			} catch (const saverhost::Failure&) {
-			} catch (const std::bad_alloc&) {
-			} catch (const std::exception& error) {
-				unexpected = error.what();
+	for (const bool checked : {false, true}) {
+		std::optional<hardening::LeaksIgnored> caches;
+		if (!checked)
+			caches.emplace();
+		for (nth = 1;; nth++) {
+			if (!options.framesDir.empty())
+				fs::remove_all(options.framesDir);
+			fs::remove(options.out);
+			// The kits' main screen outlives a command, and the next one lets it go before it makes
+			// its own: neither side of the count holds one.
+			host::setMainScreen(nullptr);
+			const size_t heapBefore = hardening::liveHeapBytes();
+			int exitCode = -1;
+			std::string unexpected;
+			bool failed;
+			{
+				testsupport::ScopedAllocationFailure failure(nth);
+				try {
+					exitCode = saverhost::runCommand(options);
+				} catch (const saverhost::Failure&) {
+				} catch (const std::bad_alloc&) {
+				} catch (const std::exception& error) {
+					unexpected = error.what();
+				}
+				failed = testsupport::allocationFailed();
 			}
-			failed = testsupport::allocationFailed();
+			host::setMainScreen(nullptr);
+			// Measured before any check: a failed check keeps its message on the heap.
+			const size_t heapAfter = hardening::liveHeapBytes();
+			EXPECT_EQ(unexpected, "") << "allocation " << nth;
+			if (!failed) {
+				EXPECT_EQ(exitCode, saverhost::kExitSuccess);
+				break;
+			}
+			if (!checked)
+				continue;
+			if (hardening::heapCountIsExact()) {
+				EXPECT_EQ(heapAfter, heapBefore) << "allocation " << nth << " failed";
+			}
+			EXPECT_FALSE(hardening::leaksFound()) << "allocation " << nth << " failed";
+			// What is there under an output's name is whole.
+			if (!options.framesDir.empty() && fs::exists(options.framesDir)) {
+				for (const fs::directory_entry& entry : fs::directory_iterator(options.framesDir))
+					EXPECT_NO_THROW(saverhost::readPicture(entry.path())) << "allocation " << nth;
+			}
+			if (options.command != saverhost::Command::Run && fs::exists(options.out)) {
+				EXPECT_NO_THROW(saverhost::readPicture(options.out)) << "allocation " << nth;
+			}
+			if (HasFailure())
+				break;
 		}
-		// Measured before any check: a failed check keeps its message on the heap.
-		const size_t heapAfter = hardening::liveHeapBytes();
-		EXPECT_EQ(unexpected, "") << "allocation " << nth;
-		if (!failed) {
-			EXPECT_EQ(exitCode, saverhost::kExitSuccess);
-			break;
-		}
-		if (hardening::heapCountIsExact()) {
-			EXPECT_EQ(heapAfter, heapBefore) << "allocation " << nth << " failed";
-		}
-		EXPECT_FALSE(hardening::leaksFound()) << "allocation " << nth << " failed";
-		// What is there under an output's name is whole.
-		if (!options.framesDir.empty() && fs::exists(options.framesDir)) {
-			for (const fs::directory_entry& entry : fs::directory_iterator(options.framesDir))
-				EXPECT_NO_THROW(saverhost::readPicture(entry.path())) << "allocation " << nth;
-		}
-		if (options.command != saverhost::Command::Run && fs::exists(options.out)) {
-			EXPECT_NO_THROW(saverhost::readPicture(options.out)) << "allocation " << nth;
-		}
-		if (HasFailure())
-			break;
 	}
 	EXPECT_GT(nth, 1u);
 	std::printf("%s made %llu allocations; each failed once.\n", GetParam().name,

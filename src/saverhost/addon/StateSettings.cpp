@@ -2,7 +2,7 @@
 
 #include "support/Failure.h"
 #include "addon/StatePrinter.h"
-#include "cli/Suggestion.h"
+#include "support/Suggestion.h"
 #include "support/TextNumbers.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "cli/UsageMistake.h"
 
 #include "cli/OptionTable.h"
-#include "cli/Suggestion.h"
+#include "support/Suggestion.h"
 #include "support/ProgramName.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "cli/Suggestion.h"
+#include "support/Suggestion.h"
 
 #include <algorithm>
 

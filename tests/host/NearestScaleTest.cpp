@@ -34,7 +34,7 @@ TEST(NearestColumns, EachDestinationColumnShowsTheSourceColumnItFallsIn)
 	};
 	const Case cases[] = {
 		{0, 2, 4, 0, 4, {0, 0, 1, 1}}, // doubled
-		{0, 4, 2, 0, 2, {0, 2}}, // halved
+		{0, 4, 2, 0, 2, {0, 2}},       // halved
 		{0, 3, 5, 0, 5, {0, 0, 1, 1, 2}},
 		{0, 5, 3, 0, 3, {0, 1, 3}},
 		{0, 3, 3, 0, 3, {0, 1, 2}},
@@ -95,8 +95,8 @@ TEST(ScaleNearest, StretchesEveryRowAndColumnAndKeepsEachPixelWhole)
 			EXPECT_EQ(whole.Row32(y)[0], 0u);
 			EXPECT_EQ(whole.Row32(y)[c.width + 1], 0u);
 			for (int32 x = 0; x < c.width; x++)
-				EXPECT_EQ(destination.Row32(y)[x],
-					source.Row32(c.rows[size_t(y)])[c.columns[size_t(x)]])
+				EXPECT_EQ(
+					destination.Row32(y)[x], source.Row32(c.rows[size_t(y)])[c.columns[size_t(x)]])
 					<< c.width << " x " << c.height << " at " << x << ", " << y;
 		}
 	}

@@ -47,8 +47,9 @@ makeBitmap(color_space space, bool lent, int32 width = kWidth, int32 height = kH
 			int32 w, int32 h, color_space s, int32 bytesPerRow) override
 		{
 			auto bytes = std::make_shared<std::vector<uint8>>(size_t(bytesPerRow) * size_t(h), 0);
-			return host::LentBitmapMemory{host::PixelBuffer::Wrap(bytes->data(), w, h, s, bytesPerRow),
-				bytes, host::nextLentMemoryId()};
+			return host::LentBitmapMemory{
+				host::PixelBuffer::Wrap(bytes->data(), w, h, s, bytesPerRow), bytes,
+				host::nextLentMemoryId()};
 		}
 	} source;
 	host::BitmapMemoryScope scope(&source);
@@ -264,7 +265,9 @@ TEST_P(Materialising, LeavesTheBitmapAsDrawnWithTheLaterDrawingOnTop)
 	const host::PixelBuffer& shown = host::shownPixels(fWindow);
 	const bool handedOther = std::string(event.what) == "use_canvas_pixels";
 	EXPECT_EQ(host::shownMemory(fWindow),
-		event.keepsTheMemory ? fCanvasId : handedOther ? kSecondId : host::kNotLent)
+		event.keepsTheMemory ? fCanvasId
+			: handedOther    ? kSecondId
+							 : host::kNotLent)
 		<< "the loan the canvas lies in";
 	if (event.keepsTheMemory) {
 		EXPECT_EQ(shown.Bits(), reinterpret_cast<const uint8*>(fMemory.data()));

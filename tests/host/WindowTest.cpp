@@ -300,13 +300,11 @@ TEST_F(WindowUpdate, DrawsIntoCanvasMemoryItIsHanded)
 	clear(kGreen);
 	// Rows 4 pixels apart; the fourth of each row is not the canvas's.
 	std::vector<uint32> memory(8, 0x12345678u);
-	EXPECT_EQ(
-		host::useCanvasPixels(
-			fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 1, B_RGB32, 16), nullptr}),
+	EXPECT_EQ(host::useCanvasPixels(
+				  fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 1, B_RGB32, 16), nullptr}),
 		B_BAD_VALUE);
-	EXPECT_EQ(
-		host::useCanvasPixels(
-			fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16), nullptr}),
+	EXPECT_EQ(host::useCanvasPixels(
+				  fWindow, {host::PixelBuffer::Wrap(memory.data(), 3, 2, B_RGB16, 16), nullptr}),
 		B_BAD_VALUE);
 	auto keep = std::make_shared<int>(0);
 	const host::LentMemoryId loan = host::nextLentMemoryId();

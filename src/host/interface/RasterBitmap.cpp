@@ -121,8 +121,8 @@ Raster::DrawBitmap(const PixelBuffer& bitmap, const PixelRect& source, const Pix
 	NearestColumns columns;
 	if (!sameSize) {
 		sampled.resize(size_t(span));
-		columns.Set(sourceRect.left, sourceWidth, destinationWidth, visible.left - destination.left,
-			span);
+		columns.Set(
+			sourceRect.left, sourceWidth, destinationWidth, visible.left - destination.left, span);
 	}
 	int32 convertedRow = -1;
 	for (int32 y = visible.top; y <= visible.bottom; y++) {

@@ -57,7 +57,8 @@ public:
 	// Memory for width x height pixels in space, rows of bytesPerRow; nothing: the bitmap takes
 	// memory of its own. May throw, which counts as nothing.
 	virtual std::optional<LentBitmapMemory> Lend(
-		int32 width, int32 height, color_space space, int32 bytesPerRow) = 0;
+		int32 width, int32 height, color_space space, int32 bytesPerRow)
+		= 0;
 };
 
 // While it lasts, bitmaps made on the calling thread ask source for their memory first, and take

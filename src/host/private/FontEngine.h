@@ -42,8 +42,8 @@ font_height fontHeight(const BFont& font);
 
 // The advance of UTF-8 text: code points, not bytes, each by its glyph; control characters take
 // no room and a malformed byte counts as one U+FFFD.
-float stringWidth(const BFont& font, const char* text, int32 length,
-	GlyphHinting hinting = GlyphHinting::Light);
+float stringWidth(
+	const BFont& font, const char* text, int32 length, GlyphHinting hinting = GlyphHinting::Light);
 
 // Lays the text out with the baseline's left end at (x, y) in the caller's pixels and hands each
 // glyph's image to draw, in order; returns the advance. The images live only during the call,

@@ -163,8 +163,9 @@ mistypedStoredEntries(const BMessage& stored, const BMessage& kept)
 	for (int32 field = 0; stored.GetInfo(B_ANY_TYPE, field, &name, &storedType) == B_OK; field++) {
 		type_code keptType = 0;
 		if (kept.GetInfo(name, &keptType) == B_OK && keptType != storedType)
-			lines.push_back(std::string("the stored entry ") + name + " is " + stateTypeName(storedType)
-				+ ", but the add-on keeps it as " + stateTypeName(keptType) + ", so it goes unread");
+			lines.push_back(std::string("the stored entry ") + name + " is "
+				+ stateTypeName(storedType) + ", but the add-on keeps it as "
+				+ stateTypeName(keptType) + ", so it goes unread");
 	}
 	return lines;
 }

@@ -1,7 +1,6 @@
 #ifndef SAVERHOST_STATE_SETTINGS_H
 #define SAVERHOST_STATE_SETTINGS_H
 
-
 #include <Message.h>
 
 #include <string>

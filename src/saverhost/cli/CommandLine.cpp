@@ -109,7 +109,8 @@ describeCommandLine(CLI::App& app, Options& options, const OptionFile* addOnOpti
 	app.fallthrough();
 	app.footer(
 		"With DISPLAY or WAYLAND_DISPLAY set and no file output asked for, run, preview and config "
-		"show on the X display or the Wayland compositor.\n" + exitStatusHelp()
+		"show on the X display or the Wayland compositor.\n"
+		+ exitStatusHelp()
 		+ "\nSettings are kept in $XDG_CONFIG_HOME/saverhost (else "
 		  "~/.config/saverhost).\nRun '"
 		+ name + " COMMAND --help' for a command's options.");

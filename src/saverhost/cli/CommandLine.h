@@ -22,7 +22,6 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-
 enum class Command { Run, Preview, Config, Settings, XScreenSaverInstall };
 
 // Everything a person can ask for on the command line, after parsing and checking.

@@ -225,8 +225,7 @@ runFull(const Options& options, Shown shown)
 		return runLiveFull(options, start, starter);
 
 	const PixelSize size = start.ScreenSize();
-	if (!options.out.empty()
-		&& std::max(size.width, size.height) > WebPAnimationSink::kLargestSide)
+	if (!options.out.empty() && std::max(size.width, size.height) > WebPAnimationSink::kLargestSide)
 		throw BadUsage("--out: a WebP animation is at most "
 			+ std::to_string(WebPAnimationSink::kLargestSide) + " pixels a side, not "
 			+ std::to_string(size.width) + "x" + std::to_string(size.height)
@@ -246,8 +245,8 @@ runFull(const Options& options, Shown shown)
 	{
 		ProgressBar progress("Drawing", options.frames, ProgressBar::Wanted(options.quiet));
 		SaverRunner runner(clock, signalQuitRequest());
-		report = runner.Run(start.session.Saver(), view,
-			{false, options.frames, options.realtime}, files, &progress);
+		report = runner.Run(start.session.Saver(), view, {false, options.frames, options.realtime},
+			files, &progress);
 	}
 	if (!report.Started())
 		throw Failure(refusal(start.session.Image(), "to start", report.startStatus));
@@ -300,8 +299,8 @@ runPreview(const Options& options, Shown shown)
 		// In its window the preview goes on at its tick until the window is closed.
 		const std::unique_ptr<Presenter> window
 			= start.live->PreviewOutput(options.size.width, options.size.height);
-		report = runner.Run(
-			start.session.Saver(), view, {true, start.live->Frames(), true}, *window);
+		report
+			= runner.Run(start.session.Saver(), view, {true, start.live->Frames(), true}, *window);
 	} else {
 		FilePresenter file(last, clock);
 		report = runner.Run(start.session.Saver(), view, {true, 1, false}, file);

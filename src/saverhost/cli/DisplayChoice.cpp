@@ -28,9 +28,8 @@ variable(const char* name)
 bool
 writesFilesOnly(const Options& options)
 {
-	return options.command == Command::Settings
-		|| options.command == Command::XScreenSaverInstall || !options.out.empty()
-		|| !options.framesDir.empty()
+	return options.command == Command::Settings || options.command == Command::XScreenSaverInstall
+		|| !options.out.empty() || !options.framesDir.empty()
 		|| (options.command == Command::Config && !options.settings.empty());
 }
 
@@ -52,7 +51,8 @@ chooseDisplay(const Options& options)
 		return Shown::InFiles;
 	// A window handed over by XScreenSaver is an X window whatever else is running, and so is
 	// the display named on the line.
-	const bool handedXWindow = options.root || !options.windowId.empty() || !options.display.empty();
+	const bool handedXWindow
+		= options.root || !options.windowId.empty() || !options.display.empty();
 	if (options.wayland || (!handedXWindow && variable("WAYLAND_DISPLAY") != nullptr))
 		return Shown::OnWayland;
 	if (handedXWindow || options.window || variable("DISPLAY") != nullptr)
@@ -96,7 +96,8 @@ openDisplay(const Options& options, Shown shown)
 {
 	switch (shown) {
 		case Shown::OnWayland:
-			return std::make_unique<WaylandDisplay>(displaySettingsFor(options), signalQuitRequest());
+			return std::make_unique<WaylandDisplay>(
+				displaySettingsFor(options), signalQuitRequest());
 		case Shown::OnX11:
 			return std::make_unique<X11Display>(displaySettingsFor(options), signalQuitRequest());
 		case Shown::InFiles:

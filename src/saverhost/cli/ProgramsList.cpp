@@ -62,7 +62,8 @@ programOf(std::string_view entry)
 		entry = trimmed(entry.substr(first.size()));
 	if (!entry.empty() && entry[0] == '"') {
 		const size_t closing = entry.find('"', 1);
-		entry = closing == std::string_view::npos ? std::string_view() : trimmed(entry.substr(closing + 1));
+		entry = closing == std::string_view::npos ? std::string_view()
+												  : trimmed(entry.substr(closing + 1));
 	}
 	return entry.substr(0, entry.find_first_of(kBlanks));
 }
@@ -114,8 +115,9 @@ std::string
 withEntryAdded(std::string_view text, const ProgramsList& list, const std::string& entry)
 {
 	const size_t lastNewline = text.rfind('\n', list.end == 0 ? 0 : list.end - 1);
-	const size_t lastStart
-		= lastNewline == std::string_view::npos || lastNewline < list.begin ? list.begin : lastNewline + 1;
+	const size_t lastStart = lastNewline == std::string_view::npos || lastNewline < list.begin
+		? list.begin
+		: lastNewline + 1;
 	const std::string_view lastLine = text.substr(lastStart, list.end - lastStart);
 	std::string result(text);
 	if (lastStart > list.begin && trimmed(lastLine).empty()) {

@@ -27,7 +27,8 @@ bool listsProgram(std::string_view text, const ProgramsList& list, const std::st
 // The text with entry (such as "Kiv Tunnel"  kiv-tunnel --root \n) as the list's last: a value
 // that ends on a blank continued line takes it before that line; else the last line is
 // continued onto it.
-std::string withEntryAdded(std::string_view text, const ProgramsList& list, const std::string& entry);
+std::string withEntryAdded(
+	std::string_view text, const ProgramsList& list, const std::string& entry);
 
 } // namespace saverhost
 

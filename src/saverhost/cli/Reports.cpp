@@ -49,7 +49,8 @@ sayStretches(const Options& options, const std::vector<DrawnStretch>& stretches)
 int
 reportInterrupted(const std::string& detail)
 {
-	std::fprintf(stderr, "%s: stopped by %s%s\n", programName(), signalName(quitSignal()), detail.c_str());
+	std::fprintf(
+		stderr, "%s: stopped by %s%s\n", programName(), signalName(quitSignal()), detail.c_str());
 	return 128 + quitSignal();
 }
 

@@ -42,8 +42,8 @@ std::string
 conflictingOptions(const Options& options)
 {
 	const bool filesOut = !options.out.empty() || !options.framesDir.empty();
-	const bool xOption = options.root || options.window || !options.windowId.empty()
-		|| !options.display.empty();
+	const bool xOption
+		= options.root || options.window || !options.windowId.empty() || !options.display.empty();
 	if (xOption && filesOut)
 		return "--root, --window, --window-id and --display show the saver on the X display; they "
 			   "cannot be combined with --out or --frames-dir";

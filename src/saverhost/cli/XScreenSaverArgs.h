@@ -17,7 +17,8 @@ struct XScreenSaverArgs {
 // The line as the host's parser takes it: XScreenSaver's single-dash forms made double-dash, the
 // add-on's own options (for run and preview) made the --set NAME=VALUE they stand for, and run
 // put in when XScreenSaver's options come without a command.
-XScreenSaverArgs translateXScreenSaverArgs(int argc, const char* const* argv, const OptionFile* addOnOptions);
+XScreenSaverArgs translateXScreenSaverArgs(
+	int argc, const char* const* argv, const OptionFile* addOnOptions);
 
 // What the add-on's option file adds to a command's help.
 std::string addOnOptionsHelp(const OptionFile& file);

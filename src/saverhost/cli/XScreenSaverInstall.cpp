@@ -34,8 +34,8 @@ struct FileState {
 	{
 		return device == other.device && inode == other.inode && size == other.size
 			&& modified.tv_sec == other.modified.tv_sec
-			&& modified.tv_nsec == other.modified.tv_nsec
-			&& changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+			&& modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec
+			&& changed.tv_nsec == other.changed.tv_nsec;
 	}
 };
 
@@ -74,12 +74,14 @@ void
 refuseWhileWritten(const std::filesystem::path& file, const FileState& read)
 {
 	if (const std::optional<std::filesystem::path> temporary = settingsTemporary(file))
-		throw Failure("xscreensaver-settings is saving " + file.string() + " (" + temporary->string()
+		throw Failure("xscreensaver-settings is saving " + file.string() + " ("
+			+ temporary->string()
 			+ " is there); try again when it is done, or remove that file if no "
 			  "xscreensaver-settings runs");
 	if (stateOf(file) != read)
-		throw Failure(file.string() + " changed while it was read (xscreensaver-settings saving "
-									  "it?); nothing was changed, try again");
+		throw Failure(file.string()
+			+ " changed while it was read (xscreensaver-settings saving "
+			  "it?); nothing was changed, try again");
 }
 
 std::string
@@ -108,8 +110,8 @@ programCommand(const std::string& program)
 	std::error_code error;
 	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
 	if (error)
-		throw Failure("cannot find where saverhost runs from (/proc/self/exe: " + error.message()
-			+ ")");
+		throw Failure(
+			"cannot find where saverhost runs from (/proc/self/exe: " + error.message() + ")");
 	const std::filesystem::path link
 		= (self.parent_path() / ".." / "libexec" / "xscreensaver" / program).lexically_normal();
 	if (!std::filesystem::exists(link, error))
@@ -160,9 +162,10 @@ installInXScreenSaver(const Options& options)
 	replaceFileAtomically(backup, text);
 	// The last look before the new file takes the old one's place.
 	replaceFileAtomically(file, changed, [&](ReplaceStep) { refuseWhileWritten(file, *before); });
-	say(options, "Added " + entry + " to the programs: list of " + file.string()
-			+ "; the old file is kept as " + backup.string()
-			+ ". Choose \"" + described.label + "\" in xscreensaver-settings.");
+	say(options,
+		"Added " + entry + " to the programs: list of " + file.string()
+			+ "; the old file is kept as " + backup.string() + ". Choose \"" + described.label
+			+ "\" in xscreensaver-settings.");
 	return kExitSuccess;
 }
 

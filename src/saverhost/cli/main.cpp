@@ -48,8 +48,7 @@ standardOutputWritten()
 	if (flushed && !std::ferror(stdout))
 		return true;
 	std::fprintf(stderr, "%s: standard output: cannot write%s%s\n", programName(),
-		error != 0 ? ": " : "",
-		error != 0 ? systemError(error).c_str() : "");
+		error != 0 ? ": " : "", error != 0 ? systemError(error).c_str() : "");
 	return false;
 }
 

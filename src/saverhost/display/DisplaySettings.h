@@ -20,8 +20,8 @@ enum class RunPlace {
 };
 
 struct DisplaySettings {
-	std::string title;         // of the windows and surfaces: the add-on's file name
-	int32 frames = INT32_MAX;  // of a full run; INT32_MAX: until it is ended
+	std::string title;          // of the windows and surfaces: the add-on's file name
+	int32 frames = INT32_MAX;   // of a full run; INT32_MAX: until it is ended
 	std::optional<int32> depth; // the run's screen depth; empty: the one nearest the display's
 	RunPlace place = RunPlace::EveryMonitor;
 	uint32_t windowId = 0; // for RunPlace::GivenWindow

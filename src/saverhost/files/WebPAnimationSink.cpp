@@ -92,7 +92,8 @@ WebPAnimationSink::Frame(const host::PixelBuffer& frame, int32 index, bigtime_t 
 	const int32 stretchFrames = int32(std::clamp<int64_t>(fStretchPixels / pixels, 2, 1 << 20));
 	int64_t timestamp = 0;
 	if (fStretch) {
-		const int64_t shown = std::min(milliseconds(shownAt) - milliseconds(fLastKept), kLongestFrameMs);
+		const int64_t shown
+			= std::min(milliseconds(shownAt) - milliseconds(fLastKept), kLongestFrameMs);
 		if (fStretch->frames >= stretchFrames || fStretch->time + shown > kStretchMs)
 			EndStretch(shown, false);
 		else

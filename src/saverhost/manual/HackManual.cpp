@@ -61,8 +61,8 @@ addOnEntries(const OptionFile& file)
 			help += "; " + option.byDefault + " when not given";
 		help += ". It sets the add-on's state entry " + option.entry
 			+ (value ? "" : " to " + option.switchValue);
-		entries.push_back({"-" + option.spelling, value ? (option.number ? "N" : "VALUE") : "",
-			help});
+		entries.push_back(
+			{"-" + option.spelling, value ? (option.number ? "N" : "VALUE") : "", help});
 	}
 	return entries;
 }

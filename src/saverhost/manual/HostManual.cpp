@@ -54,8 +54,8 @@ hostManualParts(const CLI::App& app)
 			meaning += "\n" + roffText(row.detail);
 		statuses += roffEntry({row.status}, "", meaning);
 	}
-	return {{"OPTIONS", optionEntries(app, true)}, {"COMMANDS", commands},
-		{"EXIT_STATUS", statuses}};
+	return {
+		{"OPTIONS", optionEntries(app, true)}, {"COMMANDS", commands}, {"EXIT_STATUS", statuses}};
 }
 
 } // namespace saverhost

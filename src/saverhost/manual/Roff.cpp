@@ -39,8 +39,8 @@ sentence(std::string_view plain)
 }
 
 std::string
-roffEntry(const std::vector<std::string>& names, std::string_view valueName,
-	std::string_view roffBody)
+roffEntry(
+	const std::vector<std::string>& names, std::string_view valueName, std::string_view roffBody)
 {
 	std::string head;
 	for (const std::string& name : names)

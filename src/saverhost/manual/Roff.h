@@ -17,8 +17,8 @@ std::string sentence(std::string_view plain);
 
 // An indented entry: the head line in bold, each value name after it in italics, then the text
 // (already roff) below.
-std::string roffEntry(const std::vector<std::string>& names, std::string_view valueName,
-	std::string_view roffBody);
+std::string roffEntry(
+	const std::vector<std::string>& names, std::string_view valueName, std::string_view roffBody);
 
 } // namespace saverhost
 

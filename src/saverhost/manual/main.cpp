@@ -41,7 +41,8 @@ main(int argc, char** argv)
 	tool.require_subcommand(1, 1);
 	std::filesystem::path templateFile, output, optionFile;
 	CLI::App* host = tool.add_subcommand("host", "saverhost(1)");
-	CLI::App* hack = tool.add_subcommand("hack", "An add-on's XScreenSaver program, from its option file");
+	CLI::App* hack
+		= tool.add_subcommand("hack", "An add-on's XScreenSaver program, from its option file");
 	hack->add_option("OPTION_FILE", optionFile, "The add-on's option file")->required();
 	for (CLI::App* page : {host, hack}) {
 		page->add_option("TEMPLATE", templateFile, "The page's template")->required();

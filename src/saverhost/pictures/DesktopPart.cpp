@@ -51,8 +51,8 @@ setFilter(pixman_image_t* source, pixman_fixed_t scaleX, pixman_fixed_t scaleY)
 } // namespace
 
 host::PixelBuffer
-desktopPart(const host::PixelBuffer& desktop, DesktopArea area, int32_t screenWidth, int32_t screenHeight,
-	int32_t width, int32_t height)
+desktopPart(const host::PixelBuffer& desktop, DesktopArea area, int32_t screenWidth,
+	int32_t screenHeight, int32_t width, int32_t height)
 {
 	host::PixelBuffer part = makePicture(width, height);
 	if (width <= 0 || height <= 0 || desktop.Width() <= 0 || desktop.Height() <= 0

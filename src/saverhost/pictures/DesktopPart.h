@@ -20,8 +20,8 @@ struct DesktopArea {
 // (it was taken at the screen's size, which may have changed since), scaled to width x height in
 // one smooth pass with the edges kept. Where no scaling is needed the pixels are copied as they
 // are. The area is clipped to the screen first; one wholly outside it stands for all of it.
-host::PixelBuffer desktopPart(const host::PixelBuffer& desktop, DesktopArea area, int32_t screenWidth,
-	int32_t screenHeight, int32_t width, int32_t height);
+host::PixelBuffer desktopPart(const host::PixelBuffer& desktop, DesktopArea area,
+	int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
 } // namespace saverhost
 

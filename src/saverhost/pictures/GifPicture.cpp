@@ -60,7 +60,8 @@ readGif(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& c
 	};
 	if (!gif)
 		throw fail("not a readable GIF picture", error);
-	checkPictureSize(path, uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)), check);
+	checkPictureSize(
+		path, uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)), check);
 
 	int transparent = NO_TRANSPARENT_COLOR;
 	for (;;) {

@@ -30,7 +30,8 @@ copyPicture(const host::PixelBuffer& frame)
 }
 
 void
-fillRect(host::PixelBuffer& picture, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color)
+fillRect(host::PixelBuffer& picture, int32_t left, int32_t top, int32_t right, int32_t bottom,
+	uint32_t color)
 {
 	left = std::max(left, 0);
 	top = std::max(top, 0);

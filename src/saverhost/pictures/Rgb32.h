@@ -19,8 +19,8 @@ host::PixelBuffer makePicture(int32_t width, int32_t height, uint32_t fill = 0);
 host::PixelBuffer copyPicture(const host::PixelBuffer& frame);
 
 // Fills the rectangle [left, right) x [top, bottom), clipped to the picture.
-void fillRect(
-	host::PixelBuffer& picture, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color);
+void fillRect(host::PixelBuffer& picture, int32_t left, int32_t top, int32_t right, int32_t bottom,
+	uint32_t color);
 // Mixes color over the pixel with coverage 0 (nothing) to 255 (all); outside: nothing.
 void blendPixel(host::PixelBuffer& picture, int32_t x, int32_t y, uint32_t color, uint8_t coverage);
 

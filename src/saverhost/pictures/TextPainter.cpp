@@ -56,8 +56,8 @@ TextPainter::Draw(host::PixelBuffer& picture, std::string_view text, int32_t x, 
 			for (int32_t row = 0; row < glyph.rows; row++) {
 				const uint8_t* coverage = glyph.coverage + ptrdiff_t(row) * glyph.pitch;
 				for (int32_t column = 0; column < glyph.width; column++)
-					blendPixel(picture, glyph.left + column, glyph.top + row, color,
-						coverage[column]);
+					blendPixel(
+						picture, glyph.left + column, glyph.top + row, color, coverage[column]);
 			}
 		},
 		host::GlyphHinting::Normal);

@@ -71,7 +71,8 @@ readWebP(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& 
 		throw Failure(path.string() + ": damaged WebP picture");
 
 	host::PixelBuffer picture = makePicture(int32_t(width), int32_t(height));
-	host::PixelBuffer place = picture.Area(frame.x_offset, frame.y_offset, frame.width, frame.height);
+	host::PixelBuffer place
+		= picture.Area(frame.x_offset, frame.y_offset, frame.width, frame.height);
 	WebPDecoderConfig config;
 	if (!WebPInitDecoderConfig(&config))
 		throw Failure(path.string() + ": the WebP library does not match its headers");
@@ -80,8 +81,8 @@ readWebP(const std::filesystem::path& path, FILE* file, const PictureSizeCheck& 
 	config.output.is_external_memory = 1;
 	config.output.u.RGBA.rgba = place.Bits();
 	config.output.u.RGBA.stride = place.BytesPerRow();
-	config.output.u.RGBA.size = size_t(place.BytesPerRow()) * size_t(frame.height - 1)
-		+ size_t(frame.width) * 4;
+	config.output.u.RGBA.size
+		= size_t(place.BytesPerRow()) * size_t(frame.height - 1) + size_t(frame.width) * 4;
 	if (WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) != VP8_STATUS_OK)
 		throw Failure(path.string() + ": damaged WebP picture");
 

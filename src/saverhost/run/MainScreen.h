@@ -20,14 +20,14 @@ color_space colorSpaceForDepth(int32_t depth);
 
 // The picture as a screen of the kits, in the given colour space, with the pointer's arrow at
 // cursor if there is one. The picture is converted once, here (8-bit through the palette).
-std::shared_ptr<host::ScreenDevice> screenOf(
-	const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor = std::nullopt);
+std::shared_ptr<host::ScreenDevice> screenOf(const host::PixelBuffer& picture, color_space space,
+	std::optional<BPoint> cursor = std::nullopt);
 
 // Makes the picture what BScreen reads from now on: the kits' main screen, of the picture's
 // size, in the given colour space, with the pointer's arrow at cursor if there is one. The
 // picture is converted once, here (8-bit through the palette).
-void showOnMainScreen(
-	const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor = std::nullopt);
+void showOnMainScreen(const host::PixelBuffer& picture, color_space space,
+	std::optional<BPoint> cursor = std::nullopt);
 // The same for a picture no one needs after: a B_RGB32 screen takes its pixels over, any other is
 // converted from it and the picture freed, so that a run holds the picture once.
 void showOnMainScreen(

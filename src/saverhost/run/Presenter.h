@@ -9,7 +9,6 @@
 
 #include <SupportDefs.h>
 
-
 namespace saverhost {
 
 // A frame as the view shows it: its pixels, and the loan of the output's they lie in

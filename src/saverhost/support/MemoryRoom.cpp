@@ -32,7 +32,7 @@ kilobytesIn(const char* file, const std::string& name, uint64_t* bytes)
 void
 takeLimit(MemoryRoom* room, int resource, const char* usedName, const char* what)
 {
-	rlimit limit {};
+	rlimit limit{};
 	uint64_t used = 0;
 	if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
 		|| !kilobytesIn("/proc/self/status", usedName, &used))

@@ -96,8 +96,8 @@ OutputWriter::Commit()
 		if (got < 0 && errno == EINTR)
 			continue;
 		if (got <= 0)
-			throw Failure(fTarget.Name() + ": cannot read back the gathered output: "
-				+ systemError(got < 0 ? errno : EIO));
+			throw Failure(fTarget.Name()
+				+ ": cannot read back the gathered output: " + systemError(got < 0 ? errno : EIO));
 		fTarget.Write({piece.data(), size_t(got)}, fWhat);
 		done += uint64_t(got);
 	}

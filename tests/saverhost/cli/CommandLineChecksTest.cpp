@@ -67,7 +67,8 @@ TEST_F(CommandLineChecksTest, ASettingTheOptionFileDescribesKeepsToItsRange)
 		{{"run", "--set", "sped=60"}, 0, "saverhost: warning: --set sped=60: "},
 		// config moves the panel's control, which says what it takes.
 		{{"config", "--set", "speed=60"}, 2,
-			"saverhost: the panel's control \"speed\" takes a whole number from 1 to 8, not '60'\n"},
+			"saverhost: the panel's control \"speed\" takes a whole number from 1 to 8, not "
+			"'60'\n"},
 	};
 	for (const auto& c : cases) {
 		const ProgramResult result = Run(c.words);
@@ -127,8 +128,8 @@ TEST_F(CommandLineChecksTest, AStandardOutputThatCannotBeWrittenFailsTheCommand)
 		{"run", "--frames", "2", "--size", "8x6"},
 	};
 	for (const std::vector<std::string>& words : printing) {
-		const ProgramResult result = runSaverhost(
-			{fWork.Path(), fConfig.Path(), false, toFullDisk}, words);
+		const ProgramResult result
+			= runSaverhost({fWork.Path(), fConfig.Path(), false, toFullDisk}, words);
 		EXPECT_EQ(result.exitCode, 1) << result.Describe();
 		// The reason is known when the last flush fails, not when an earlier one did.
 		EXPECT_EQ(result.err.rfind("saverhost: standard output: cannot write", 0), 0u)

@@ -196,7 +196,9 @@ TEST(CommandLineTest, MistakesAreSaidInThePersonsWords)
 			"command first"},
 		{{"run", "extra"}, "run takes options only, not the word 'extra'"},
 		{{"run", "--", "extra"}, "run takes options only, not the word 'extra'"},
-		{{"--", "run"}, "a command is needed before --: run, preview, config, settings or xscreensaver-install"},
+		{{"--", "run"},
+			"a command is needed before --: run, preview, config, settings or "
+			"xscreensaver-install"},
 		{{"--add-on"}, "--add-on needs a value"},
 		{{"config", "--tab"}, "--tab needs a value"},
 		{{"run", "--size", "8x8", "--size", "9x9"}, "--size is given more than once"},

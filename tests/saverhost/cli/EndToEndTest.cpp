@@ -329,8 +329,8 @@ TEST_F(EndToEndTest, AnotherAddOnsSettingsAreReportedAndKeptAside)
 
 	const ProgramResult run = Run({"run", "--size", "32x24", "--frames", "1"});
 	ASSERT_EQ(run.exitCode, 0) << run.Describe();
-	EXPECT_NE(run.err.find(SettingsFile().string() + ": holds none of the entries"),
-		std::string::npos)
+	EXPECT_NE(
+		run.err.find(SettingsFile().string() + ": holds none of the entries"), std::string::npos)
 		<< run.err;
 	EXPECT_EQ(readBytes(SettingsFile()), foreign) << "a run changed the settings file";
 

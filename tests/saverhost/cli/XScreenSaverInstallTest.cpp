@@ -39,13 +39,15 @@ TEST(XScreenSaverInstall, AddsTheProgramOnceKeepingTheRestOfTheFile)
 	const std::string added = "Added \"Kiv Tunnel\"  " + hack + " --root to the programs: list of ";
 	const struct {
 		const char* shape;
-		std::optional<std::string> before; // empty: no file
+		std::optional<std::string> before;  // empty: no file
 		std::optional<std::string> writing; // the settings dialog's temporary file, there
 		int exitCode;
-		std::string said;   // the start of the one line on standard output or error
-		std::string after;  // the file then; the same as before when nothing changed
+		std::string said;  // the start of the one line on standard output or error
+		std::string after; // the file then; the same as before when nothing changed
 	} cases[] = {
-		{"no file yet", std::nullopt, std::nullopt, 1, "saverhost: HOME/.xscreensaver does not exist yet; start xscreensaver-settings once", ""},
+		{"no file yet", std::nullopt, std::nullopt, 1,
+			"saverhost: HOME/.xscreensaver does not exist yet; start xscreensaver-settings once",
+			""},
 		{"as the settings dialog writes it", kWrittenByTheDialog, std::nullopt, 0, added,
 			std::string("timeout:\t0:10:00\n"
 						"programs:\t\t\t\t\t\\\n"
@@ -56,16 +58,21 @@ TEST(XScreenSaverInstall, AddsTheProgramOnceKeepingTheRestOfTheFile)
 				+ "\n"
 				  "\n"
 				  "pointerPollTime:\t0:00:05\n"},
-		{"one line, its last entry unended, no newline at the end", "mode: one\nprograms: maze --root",
-			std::nullopt, 0, added, "mode: one\nprograms: maze --root \\n\\\n  " + line},
+		{"one line, its last entry unended, no newline at the end",
+			"mode: one\nprograms: maze --root", std::nullopt, 0, added,
+			"mode: one\nprograms: maze --root \\n\\\n  " + line},
 		{"a last entry ended by \\n", "programs: maze --root \\n\nselected: 0\n", std::nullopt, 0,
 			added, "programs: maze --root \\n\\\n  " + line + "\nselected: 0\n"},
-		{"there already, turned off", "programs: \\\n  maze --root \\n\\\n- GL: \"Kiv Tunnel\"  /usr/libexec/xscreensaver/kiv-tunnel --root \\n\\\n\n",
+		{"there already, turned off",
+			"programs: \\\n  maze --root \\n\\\n- GL: \"Kiv Tunnel\"  "
+			"/usr/libexec/xscreensaver/kiv-tunnel --root \\n\\\n\n",
 			std::nullopt, 0, "HOME/.xscreensaver runs kiv-tunnel already; nothing changed", ""},
 		{"no programs: list", "mode: one\n! programs: maze --root\n", std::nullopt, 1,
 			"saverhost: HOME/.xscreensaver has no programs: list", ""},
 		{"being saved by the settings dialog", kWrittenByTheDialog, ".xscreensaver.5F3A09BC", 1,
-			"saverhost: xscreensaver-settings is saving HOME/.xscreensaver (HOME/.xscreensaver.5F3A09BC is there)", ""},
+			"saverhost: xscreensaver-settings is saving HOME/.xscreensaver "
+			"(HOME/.xscreensaver.5F3A09BC is there)",
+			""},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.shape);

@@ -149,7 +149,8 @@ TEST_F(XScreenSaverProgramTest, ItsMessagesNameItAndSuggestTheOptionMeant)
 		const ProgramResult run = runSaverhost(program, mistake.line);
 		EXPECT_EQ(run.exitCode, 2) << run.Describe();
 		EXPECT_EQ(run.err,
-			std::string(mistake.said) + "Run 'kiv-tunnel --help' for the commands and their options.\n");
+			std::string(mistake.said)
+				+ "Run 'kiv-tunnel --help' for the commands and their options.\n");
 	}
 }
 

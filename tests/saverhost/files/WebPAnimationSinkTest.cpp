@@ -130,8 +130,9 @@ TEST(WebPAnimationSinkTest, AHugeTickShowsEachFrameForTheLongestWebPAllows)
 		const std::vector<DecodedFrame> frames = decode(folder / "slow.webp", &width, &height);
 		ASSERT_EQ(frames.size(), 5u);
 		for (size_t i = 0; i < frames.size(); i++)
-			EXPECT_EQ(int64_t(frames[i].timestamp),
-				int64_t(i + 1) * WebPAnimationSink::kLongestFrameMs) << "frame " << i;
+			EXPECT_EQ(
+				int64_t(frames[i].timestamp), int64_t(i + 1) * WebPAnimationSink::kLongestFrameMs)
+				<< "frame " << i;
 	}
 }
 

@@ -43,7 +43,8 @@ TEST(HackManualTest, ListsEachOptionOnceWithOneDash)
 	EXPECT_EQ(occurrences(options, ".TP\n"), kXScreenSaverOptions.size() + 3) << options;
 	// The host's own -fps stands for the add-on's showfps switch: one entry, the host's.
 	for (const char* name : kXScreenSaverOptions)
-		EXPECT_EQ(occurrences(options, ".TP\n\\fB" + roffText(std::string("-") + name) + "\\fR"), 1u)
+		EXPECT_EQ(
+			occurrences(options, ".TP\n\\fB" + roffText(std::string("-") + name) + "\\fR"), 1u)
 			<< name;
 	EXPECT_NE(options.find(".TP\n\\fB\\-window\\-id\\fR \\fIID\\fR\n"), std::string::npos);
 	// The page heads each with its one-dash form; the help's "(also -root)" would repeat it.
@@ -57,7 +58,8 @@ TEST(HackManualTest, ListsEachOptionOnceWithOneDash)
 		std::string::npos);
 	const std::string& synopsis = parts.at("SYNOPSIS");
 	EXPECT_EQ(synopsis.rfind(".B dots\n[\\fB\\-root\\fR]\n", 0), 0u) << synopsis;
-	EXPECT_TRUE(synopsis.ends_with("]\n[\\fB\\-count\\fR \\fIN\\fR]\n[\\fB\\-word\\fR \\fIVALUE\\fR]\n[\\fB\\-wireframe\\fR]\n"))
+	EXPECT_TRUE(synopsis.ends_with("]\n[\\fB\\-count\\fR \\fIN\\fR]\n[\\fB\\-word\\fR "
+								   "\\fIVALUE\\fR]\n[\\fB\\-wireframe\\fR]\n"))
 		<< synopsis;
 }
 

@@ -23,8 +23,9 @@ TEST(ManualTemplateTest, EachMarkerLineBecomesItsPart)
 {
 	const ManualParts parts = {{"OPTIONS", ".TP\n\\fB\\-q\\fR\nQuiet.\n"}, {"EXIT_STATUS", "0\n"}};
 	// Text with an @ in it stays as written.
-	EXPECT_EQ(fillTemplate(".SH OPTIONS\n@OPTIONS@\n.SH EXIT STATUS\n@EXIT_STATUS@\nmail me@home@\n",
-				  parts, "page.1.in"),
+	EXPECT_EQ(
+		fillTemplate(".SH OPTIONS\n@OPTIONS@\n.SH EXIT STATUS\n@EXIT_STATUS@\nmail me@home@\n",
+			parts, "page.1.in"),
 		".SH OPTIONS\n.TP\n\\fB\\-q\\fR\nQuiet.\n.SH EXIT STATUS\n0\nmail me@home@\n");
 }
 

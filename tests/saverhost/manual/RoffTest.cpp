@@ -26,7 +26,8 @@ TEST(RoffTest, AnEntryHeadsItsTextWithItsNamesAndValue)
 {
 	EXPECT_EQ(roffEntry({"-q", "--quiet"}, "", "Say less."),
 		".TP\n\\fB\\-q\\fR, \\fB\\-\\-quiet\\fR\nSay less.\n");
-	EXPECT_EQ(roffEntry({"--out"}, "FILE", "Where."), ".TP\n\\fB\\-\\-out\\fR \\fIFILE\\fR\nWhere.\n");
+	EXPECT_EQ(
+		roffEntry({"--out"}, "FILE", "Where."), ".TP\n\\fB\\-\\-out\\fR \\fIFILE\\fR\nWhere.\n");
 }
 
 } // namespace

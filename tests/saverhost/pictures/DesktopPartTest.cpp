@@ -54,7 +54,8 @@ TEST(DesktopPartTest, ScalingKeepsColoursAndEdges)
 	EXPECT_TRUE(allOf(up, 0, 14, kRed));
 	EXPECT_TRUE(allOf(up, 18, 32, kBlue));
 
-	const host::PixelBuffer flat = desktopPart(makePicture(5, 3, 0x336699), {0, 0, 5, 3}, 5, 3, 2, 7);
+	const host::PixelBuffer flat
+		= desktopPart(makePicture(5, 3, 0x336699), {0, 0, 5, 3}, 5, 3, 2, 7);
 	EXPECT_TRUE(allOf(flat, 0, 2, 0x336699));
 }
 

@@ -37,7 +37,8 @@ TEST(TextPainter, LettersEndInTheRowAboveTheBaselineAndStartAtX)
 	TextPainter text;
 	if (!text.HasFont())
 		GTEST_SKIP() << "no DejaVu Sans";
-	for (const TextPainter::Weight weight : {TextPainter::Weight::Plain, TextPainter::Weight::Bold}) {
+	for (const TextPainter::Weight weight :
+		{TextPainter::Weight::Plain, TextPainter::Weight::Bold}) {
 		host::PixelBuffer picture = saverhost::makePicture(200, 60);
 		text.Draw(picture, "HIH", 20, 40, 24, 0xffffff, weight);
 		const Ink ink = inkOf(picture);

@@ -276,8 +276,7 @@ public:
 		const host::LentMemoryId id = host::nextLentMemoryId();
 		fLent.push_back({memory->Bits(), id});
 		return host::LentBitmapMemory{
-			host::PixelBuffer::Wrap(memory->Bits(), width, height, space, bytesPerRow), memory,
-			id};
+			host::PixelBuffer::Wrap(memory->Bits(), width, height, space, bytesPerRow), memory, id};
 	}
 
 	std::vector<PixelSize> fRunSizes;
@@ -338,8 +337,7 @@ TEST(SaverRunnerTest, TheCanvasAndTheSaversBitmapsLieInMemoryThePresenterLendsFr
 	EXPECT_EQ(saver.fAtStop->Bits(), presenter.fLent[3].bits);
 	using Shown = LendingPresenter::Shown;
 	EXPECT_EQ(presenter.fFrames,
-		(std::vector<Shown>{
-			{frame.bits, B_RGB16, frame.id}, {canvas.bits, B_RGB32, canvas.id}}));
+		(std::vector<Shown>{{frame.bits, B_RGB16, frame.id}, {canvas.bits, B_RGB32, canvas.id}}));
 
 	BBitmap after(BRect(0, 0, 5, 3), B_RGB32);
 	EXPECT_EQ(presenter.fAsked.size(), 4u) << "a bitmap made after the run asked";

@@ -76,8 +76,9 @@ writePngHeader(const fs::path& path, uint32_t width, uint32_t height)
 	const auto chunk = [&](std::string typeAndData) {
 		bigEndian(bytes, uint32_t(typeAndData.size() - 4));
 		bytes += typeAndData;
-		bigEndian(bytes, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()),
-							 uInt(typeAndData.size()))));
+		bigEndian(bytes,
+			uint32_t(::crc32(
+				0, reinterpret_cast<const Bytef*>(typeAndData.data()), uInt(typeAndData.size()))));
 	};
 	std::string header = "IHDR";
 	bigEndian(header, width);
@@ -96,7 +97,8 @@ TEST(EarlyRefusalTest, ARunTooLargeForTheMemoryIsRefusedBeforeItsScreenIsMade)
 {
 	const RefusalCase cases[] = {
 		{"a picture", [](const fs::path& work) { writePngHeader(work / "big.png", 16000, 16000); },
-			{"--screen", "big.png"}, "big.png: a run on a screen of 16000x16000 pixels needs about 5.7 GiB"},
+			{"--screen", "big.png"},
+			"big.png: a run on a screen of 16000x16000 pixels needs about 5.7 GiB"},
 		{"the built-in desktop", [](const fs::path&) {}, {"--size", "16384x16384"},
 			"the built-in desktop: a run on a screen of 16384x16384 pixels needs about 6.0 GiB"},
 		{"an 8-bit screen", [](const fs::path&) {}, {"--size", "16384x16384", "--depth", "8"},
@@ -142,8 +144,8 @@ TEST(EarlyRefusalTest, ARunLargerThanWebPTakesIsBadUsage)
 		const ProgramResult result = runSaverhost(
 			setup, {"run", "--frames", "1000000", "--size", size, "--out", "x.webp"});
 		EXPECT_EQ(result.exitCode, 2) << result.Describe();
-		EXPECT_NE(result.err.find("a WebP animation is at most 16383 pixels a side"),
-			std::string::npos)
+		EXPECT_NE(
+			result.err.find("a WebP animation is at most 16383 pixels a side"), std::string::npos)
 			<< result.Describe();
 		EXPECT_FALSE(fs::exists(work / "x.webp"));
 	}

@@ -234,7 +234,8 @@ WaylandConnection::HandleGlobal(
 			registry, name, &zxdg_output_manager_v1_interface, version, kOutputManagerVersion);
 	} else if (std::strcmp(interface, wp_viewporter_interface.name) == 0
 		&& self.fViewporter == nullptr) {
-		self.fViewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+		self.fViewporter
+			= bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
 	} else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0
 		&& self.fFractionalScales == nullptr) {
 		self.fFractionalScales = bind<wp_fractional_scale_manager_v1>(

@@ -303,8 +303,8 @@ WaylandSurface::Pixels() const
 {
 	const int64 scale = Scale120();
 	const auto atScale = [&](int32 size) {
-		return int32(std::clamp<int64>((size * scale + kWholeScale / 2) / kWholeScale, 0,
-			INT32_MAX));
+		return int32(
+			std::clamp<int64>((size * scale + kWholeScale / 2) / kWholeScale, 0, INT32_MAX));
 	};
 	return {atScale(fWidth), atScale(fHeight)};
 }
@@ -322,7 +322,8 @@ WaylandSurface::SetBufferScale(int32 scale120)
 		return;
 	}
 	const int32 scale = scale120 / kWholeScale;
-	if (scale != fToldScale && wl_surface_get_version(fSurface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
+	if (scale != fToldScale
+		&& wl_surface_get_version(fSurface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
 		fToldScale = scale;
 		wl_surface_set_buffer_scale(fSurface, scale);
 	}

@@ -15,11 +15,10 @@ SharedImage::Create(
 	if (width <= 0 || height <= 0)
 		return nullptr;
 	auto image = std::unique_ptr<SharedImage>(new SharedImage(nullptr, shared));
-	image->fImage = shared
-		? XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &image->fSegment,
-			unsigned(width), unsigned(height))
-		: XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width),
-			unsigned(height), 32, 0);
+	image->fImage = shared ? XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr,
+						&image->fSegment, unsigned(width), unsigned(height))
+						   : XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr,
+							   unsigned(width), unsigned(height), 32, 0);
 	if (image->fImage == nullptr)
 		return nullptr;
 	return image;

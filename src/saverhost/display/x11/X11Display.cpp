@@ -229,8 +229,8 @@ std::unique_ptr<Presenter>
 X11Display::PreviewOutput(int32 width, int32 height)
 {
 	return std::make_unique<WindowPresenter>(nullptr,
-		X11Window::Open(fConnection, fSettings.title + " preview", width, height, false),
-		false, false);
+		X11Window::Open(fConnection, fSettings.title + " preview", width, height, false), false,
+		false);
 }
 
 void

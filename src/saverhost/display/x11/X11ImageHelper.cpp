@@ -103,8 +103,8 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 	// The helper draws on the pixmap over a connection of its own: it must exist by then.
 	XSync(display, False);
 	HelperImage image;
-	const pid_t child = startHelper(
-		helper, {"--display", connection.Name(), hexId(target), hexId(pixmap)});
+	const pid_t child
+		= startHelper(helper, {"--display", connection.Name(), hexId(target), hexId(pixmap)});
 	if (child == 0) {
 		image.whyNot = "cannot start " + helper.string();
 	} else if (const std::optional<int> status = waitFor(child, timeout); !status) {

@@ -42,8 +42,8 @@ X11Overlay::Draw(Drawable drawable, GC gc, int height, const std::vector<std::st
 	}
 	fText.Draw(fBox, lines);
 	XImage& image = fImage->Image();
-	host::PixelBuffer rows
-		= xImageRows(image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
+	host::PixelBuffer rows = xImageRows(
+		image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
 	fEncoder->Encode(fBox, rows);
 	XPutImage(fConnection.Dpy(), drawable, gc, &image, 0, 0, 0, height - size.height,
 		unsigned(size.width), unsigned(size.height));

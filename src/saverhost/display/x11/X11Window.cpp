@@ -361,8 +361,8 @@ X11Window::Show(const Frame& frame, const std::vector<std::string>& overlay)
 	XImage& image = own.Image();
 	if (fEncoder == nullptr)
 		fEncoder = std::make_unique<XPixelEncoder>(layoutOf(image, *fVisual));
-	host::PixelBuffer rows
-		= xImageRows(image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
+	host::PixelBuffer rows = xImageRows(
+		image.data, image.width, image.height, image.bits_per_pixel, image.bytes_per_line);
 	fEncoder->Encode(*source, rows);
 	PutImage(own);
 	fOwnHoldsFrame = true;

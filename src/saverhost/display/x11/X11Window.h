@@ -108,7 +108,7 @@ private:
 	bool fGrabbed = false;
 	X11Input fInput;
 
-	std::unique_ptr<X11ImagePool> fImages; // made with the visual
+	std::unique_ptr<X11ImagePool> fImages;   // made with the visual
 	std::unique_ptr<XPixelEncoder> fEncoder; // for the own image's layout
 	// What the last frame was put from, for an Expose: a lent image (while held), else the own.
 	std::weak_ptr<SharedImage> fShownLent;

@@ -13,8 +13,8 @@
 #include <functional>
 #include <thread>
 
-using saverhost::copyOutput;
 using host::PixelBuffer;
+using saverhost::copyOutput;
 using saverhost::WaylandConnection;
 using saverhost::WaylandSurface;
 using namespace std::chrono_literals;
@@ -50,7 +50,8 @@ dispatchUntil(WaylandConnection& connection, const std::function<bool()>& condit
 
 // Takes screenshots until one equals the picture, handling events in between.
 bool
-waitForScreen(const SwayServer& sway, WaylandConnection& connection, const host::PixelBuffer& expected)
+waitForScreen(
+	const SwayServer& sway, WaylandConnection& connection, const host::PixelBuffer& expected)
 {
 	return dispatchUntil(connection, [&] { return samePixels(sway.Screenshot(), expected); });
 }

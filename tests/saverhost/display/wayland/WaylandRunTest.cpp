@@ -299,7 +299,8 @@ TEST(WaylandRun, ASecondSaverTheIdleDaemonStartsTakesTheFirstsPlaceAndAKeyEndsIt
 
 	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
 		<< "the idle daemon did not start the tunnel; " << logOf(folder);
-	ASSERT_TRUE(eventually([&] { return textOf(folder / "saverhost.log").find("Drew") != std::string::npos; }, 10s))
+	ASSERT_TRUE(eventually(
+		[&] { return textOf(folder / "saverhost.log").find("Drew") != std::string::npos; }, 10s))
 		<< "the first saver outlived its cover; " << logOf(folder);
 	EXPECT_EQ(saversInGroup(swayidle.Pid()), 1) << logOf(folder);
 	// The second copied the first's tunnel for its desktop, so its frames are its own; that
@@ -329,7 +330,8 @@ TEST(WaylandOutputThreads, EachOutputGetsATunnelOfWhatItShowed)
 	TempFolder folder;
 	TempFolder secondFolder;
 	const std::vector<host::PixelBuffer> firstFrames = headlessFrames(folder.Path(), first, 400);
-	const std::vector<host::PixelBuffer> secondFrames = headlessFrames(secondFolder.Path(), second, 400);
+	const std::vector<host::PixelBuffer> secondFrames
+		= headlessFrames(secondFolder.Path(), second, 400);
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
 
 	EXPECT_TRUE(waitForFrameOn(sway, "HEADLESS-1", firstFrames))
@@ -367,7 +369,8 @@ TEST(WaylandOutputThreads, EachOutputShowsTheExactTunnelOfItsOwnPixelsAtItsScale
 		SCOPED_TRACE(c.name);
 		std::vector<host::PixelBuffer> desktops;
 		for (const Output& output : c.outputs)
-			desktops.push_back(testDesktop(output.width, output.height, 0x804000 * desktops.size()));
+			desktops.push_back(
+				testDesktop(output.width, output.height, 0x804000 * desktops.size()));
 		SwayServer sway(desktops[0], c.outputs[0].look);
 		std::vector<std::string> names = {sway.OutputName(1)};
 		for (size_t i = 1; i < c.outputs.size(); i++)
@@ -433,7 +436,8 @@ TEST(WaylandOutputThreads, AScaleOrTurnOfAnOutputDuringTheRunIsFollowedThereAlon
 		int count = 0;
 		std::istringstream lines(said);
 		for (std::string line; std::getline(lines, line);)
-			count += line.find(monitor) != std::string::npos && line.find(size) != std::string::npos;
+			count
+				+= line.find(monitor) != std::string::npos && line.find(size) != std::string::npos;
 		EXPECT_EQ(count, 1) << monitor << size << " in " << said;
 	}
 }
@@ -450,7 +454,8 @@ TEST(WaylandOutputThreads, OutputsThatComeAndGoDuringARunAreFollowed)
 	TempFolder secondFolder;
 	// Enough frames for the whole test at the tick.
 	const std::vector<host::PixelBuffer> firstFrames = headlessFrames(folder.Path(), first, 2000);
-	const std::vector<host::PixelBuffer> secondFrames = headlessFrames(secondFolder.Path(), second, 400);
+	const std::vector<host::PixelBuffer> secondFrames
+		= headlessFrames(secondFolder.Path(), second, 400);
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run"});
 	ASSERT_TRUE(waitForFrameOn(sway, firstName, firstFrames)) << logOf(folder);
 
@@ -497,7 +502,8 @@ TEST(WaylandRun, WithoutACopyOfTheOutputsTheTunnelShowsTheBuiltInDesktopAndSaysS
 		SwayServer sway(desktop);
 		sway.AddOutput(testDesktop(kWidth, kHeight, 0x804000));
 		TempFolder folder;
-		const std::vector<host::PixelBuffer> copiedFrames = headlessFrames(folder.Path(), desktop, 400);
+		const std::vector<host::PixelBuffer> copiedFrames
+			= headlessFrames(folder.Path(), desktop, 400);
 		std::filesystem::create_directory(folder / "empty");
 		std::vector<std::string> environment;
 		if (c.warning.find("grim") != std::string::npos) {
@@ -538,8 +544,7 @@ TEST(WaylandWindowThreads, ARunIsDrawnAtTheWindowsPixelsAndRestartsAtNewOnes)
 		SCOPED_TRACE("scale " + std::to_string(scale));
 		SwayServer sway(400 * scale, 300 * scale, {scale});
 		TempFolder folder;
-		std::unique_ptr<ChildProcess> saverhost
-			= startSaverhost(sway, folder, {"run", "--window"});
+		std::unique_ptr<ChildProcess> saverhost = startSaverhost(sway, folder, {"run", "--window"});
 		const std::string window = "[app_id=saverhost tiling]";
 		ASSERT_TRUE(eventually([&] {
 			return sway.Succeeds({window, "mark", "found"});

@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <sstream>
 
-using saverhost::DesktopArea;
 using host::PixelBuffer;
+using saverhost::DesktopArea;
 using namespace std::chrono_literals;
 
 namespace {
@@ -212,12 +212,13 @@ TEST(MonitorRun, ASmallWindowGetsASmallTunnelThatFollowsItsSize)
 		TempFolder folder;
 		Display* display = server.Dpy();
 		const host::PixelBuffer desktop = testDesktop(160, 120);
-		const host::PixelBuffer shown = partOf(desktop, handed ? DesktopArea{0, 0, 80, 60} : DesktopArea{0, 0, 160, 120});
+		const host::PixelBuffer shown
+			= partOf(desktop, handed ? DesktopArea{0, 0, 80, 60} : DesktopArea{0, 0, 160, 120});
 		const DesktopArea all{0, 0, shown.Width(), shown.Height()};
-		const std::vector<host::PixelBuffer> small = framesOfPart(
-			folder, "small", shown, all, shown.Width(), shown.Height(), 80, 60);
-		const std::vector<host::PixelBuffer> wider = framesOfPart(
-			folder, "wider", shown, all, shown.Width(), shown.Height(), 120, 50);
+		const std::vector<host::PixelBuffer> small
+			= framesOfPart(folder, "small", shown, all, shown.Width(), shown.Height(), 80, 60);
+		const std::vector<host::PixelBuffer> wider
+			= framesOfPart(folder, "wider", shown, all, shown.Width(), shown.Height(), 120, 50);
 		showOnRoot(display, desktop);
 
 		Window window = None;

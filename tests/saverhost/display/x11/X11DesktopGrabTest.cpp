@@ -155,8 +155,8 @@ TEST(ImageHelper, PaintsWhatTheUsersSettingsAllow)
 	TempFolder home;
 	for (const bool grab : {true, false}) {
 		SCOPED_TRACE(grab ? "desktop grabs allowed" : "desktop grabs off");
-		std::ofstream(home / ".xscreensaver")
-			<< "grabDesktopImages: " << (grab ? "True" : "False") << "\nchooseRandomImages: False\n";
+		std::ofstream(home / ".xscreensaver") << "grabDesktopImages: " << (grab ? "True" : "False")
+											  << "\nchooseRandomImages: False\n";
 		setenv("HOME", home.Path().c_str(), 1);
 		const HelperImage image = imageFromHelper(connection, connection.Root());
 		ASSERT_TRUE(image.picture) << image.whyNot;

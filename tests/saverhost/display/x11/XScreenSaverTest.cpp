@@ -190,7 +190,8 @@ private:
 std::filesystem::path
 hackProgram()
 {
-	return saverhostProgram().parent_path().parent_path() / "libexec" / "xscreensaver" / "kiv-tunnel";
+	return saverhostProgram().parent_path().parent_path() / "libexec" / "xscreensaver"
+		/ "kiv-tunnel";
 }
 
 // The programs: entry of a list that holds the add-on's XScreenSaver program alone.
@@ -213,8 +214,8 @@ startDaemon(const XvfbServer& server, const TempFolder& folder, const std::strin
 	// by the line the README shows.
 	std::ofstream(home / ".xscreensaver")
 		<< "timeout: 1:00:00\ncycle: 0\nlock: False\nfade: False\nunfade: False\n"
-		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n" << imageSettings
-		<< programs;
+		<< "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n"
+		<< imageSettings << programs;
 	if (account.switchTo) {
 		EXPECT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 		EXPECT_EQ(chown(home.c_str(), account.user, account.group), 0);
@@ -376,8 +377,8 @@ TEST(XScreenSaverDaemon, ShowsOnlyWhatTheUsersImageSettingsAllow)
 			saverhost::writePng(folder / "pictures" / "one.png", halves(600, 600, kPictureColours));
 			ASSERT_EQ(chmod((folder / "pictures").c_str(), 0755), 0);
 			ASSERT_EQ(chmod((folder / "pictures" / "one.png").c_str(), 0644), 0);
-			settings += "chooseRandomImages: True\nimageDirectory: " + (folder / "pictures").string()
-				+ "\n";
+			settings += "chooseRandomImages: True\nimageDirectory: "
+				+ (folder / "pictures").string() + "\n";
 		} else {
 			settings += "chooseRandomImages: False\n";
 		}
@@ -390,9 +391,11 @@ TEST(XScreenSaverDaemon, ShowsOnlyWhatTheUsersImageSettingsAllow)
 		for (int sample = 0; sample < 80 && !drawn; sample++) {
 			std::this_thread::sleep_for(100ms);
 			const host::PixelBuffer screen = capture(server.Dpy(), server.Root(), kWidth, kHeight);
-			ASSERT_EQ(pixelsOf(screen, kDesktopColours), 0) << "the desktop shows; " << daemon->Log();
-			drawn = imageFolder ? pixelsOf(screen, kPictureColours) > area / 4
-								: differingPixels(screen, saverhost::makePicture(kWidth, kHeight)) > area / 2;
+			ASSERT_EQ(pixelsOf(screen, kDesktopColours), 0)
+				<< "the desktop shows; " << daemon->Log();
+			drawn = imageFolder
+				? pixelsOf(screen, kPictureColours) > area / 4
+				: differingPixels(screen, saverhost::makePicture(kWidth, kHeight)) > area / 2;
 		}
 		EXPECT_TRUE(drawn) << "no tunnel of " << (imageFolder ? "the picture" : "colour bars")
 						   << "; " << daemon->Log();

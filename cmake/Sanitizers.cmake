@@ -1,3 +1,4 @@
+# The sanitizer builds KIV_SANITIZE picks (address, thread, fuzzer) and the no-undefined link.
 if(KIV_SANITIZE STREQUAL "address")
 	set(kivSanitizeFlags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 elseif(KIV_SANITIZE STREQUAL "thread")

@@ -1,3 +1,4 @@
+// A task's items split into ordered bands of whole grains, one per thread or per turn.
 #ifndef TUNNEL_BANDS_H
 #define TUNNEL_BANDS_H
 

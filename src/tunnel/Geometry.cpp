@@ -1,3 +1,4 @@
+// The fit check: the pixel count and the farthest pixel's squared distance within int32.
 #include "Geometry.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The texture as one run of pixels, whether its tables fit int32, and its centre.
 #ifndef TUNNEL_GEOMETRY_H
 #define TUNNEL_GEOMETRY_H
 

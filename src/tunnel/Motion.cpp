@@ -1,3 +1,4 @@
+// The depth and angle phases advanced and kept reduced, and the offset summed from them.
 #include "Motion.h"
 
 namespace tunnel {

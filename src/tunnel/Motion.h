@@ -1,3 +1,4 @@
+// A run's motion: the one offset all pixels move by, exact over any steps and frames.
 #ifndef TUNNEL_MOTION_H
 #define TUNNEL_MOTION_H
 

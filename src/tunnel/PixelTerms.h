@@ -1,3 +1,4 @@
+// A pixel's angle and depth terms computed straight from their definitions, in doubles.
 #ifndef TUNNEL_PIXEL_TERMS_H
 #define TUNNEL_PIXEL_TERMS_H
 

@@ -1,3 +1,4 @@
+// An atan series estimate whose error bound says where truncation is sure, and the depth terms.
 #include "QuadrantRow.h"
 
 #include "PixelTerms.h"

@@ -1,3 +1,4 @@
+// One row of the quadrant below and right of the centre: depth terms, and angle terms when sure.
 #ifndef TUNNEL_QUADRANT_ROW_H
 #define TUNNEL_QUADRANT_ROW_H
 

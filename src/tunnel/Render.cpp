@@ -1,3 +1,4 @@
+// The frame loop pixel by pixel after the vector prefix, and its bands on the worker pool.
 #include "Render.h"
 
 #include "Bands.h"

@@ -1,3 +1,4 @@
+// A frame: each pixel taken from the texture at its index plus the offset, on one thread or more.
 #ifndef TUNNEL_RENDER_H
 #define TUNNEL_RENDER_H
 

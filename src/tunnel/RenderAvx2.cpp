@@ -1,3 +1,4 @@
+// The AVX2 kernels: eight indices at a time offset and reduced, then eight plain copies.
 #include "RenderKernels.h"
 
 #if defined(__x86_64__)

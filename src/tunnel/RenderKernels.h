@@ -1,3 +1,4 @@
+// What the frame loops share: a frame's settled limits, one pixel's copy, the vector kernels.
 #ifndef TUNNEL_RENDER_KERNELS_H
 #define TUNNEL_RENDER_KERNELS_H
 

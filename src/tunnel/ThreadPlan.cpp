@@ -1,3 +1,4 @@
+// Thread counts from measured per-pixel costs and the tick's budget, or KIV_TUNNEL_THREADS.
 #include "ThreadPlan.h"
 
 #if defined(__linux__)

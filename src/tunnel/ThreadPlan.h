@@ -1,3 +1,4 @@
+// How many threads a run's start and frames use, and how many cores the process may run on.
 #ifndef TUNNEL_THREAD_PLAN_H
 #define TUNNEL_THREAD_PLAN_H
 

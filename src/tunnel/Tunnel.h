@@ -1,8 +1,8 @@
+// The tunnel effect on plain memory: tables once per run, then a motion offset and one remap
+// per frame, each on as many threads as the run's size calls for.
 #ifndef TUNNEL_TUNNEL_H
 #define TUNNEL_TUNNEL_H
 
-// The tunnel effect on plain memory: tables once per run, then a motion offset and one remap
-// per frame, each on as many threads as the run's size calls for.
 #include "Fold.h"
 #include "Geometry.h"
 #include "IndexTable.h"

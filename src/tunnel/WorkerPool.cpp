@@ -1,3 +1,4 @@
+// Workers that sleep on condition variables, take bands by an atomic counter and pass on errors.
 #include "WorkerPool.h"
 
 #include <algorithm>

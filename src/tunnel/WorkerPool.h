@@ -1,3 +1,4 @@
+// A run's threads: the caller's and sleeping workers, taking a task's bands until none are left.
 #ifndef TUNNEL_WORKER_POOL_H
 #define TUNNEL_WORKER_POOL_H
 

@@ -1,3 +1,4 @@
+// The build's paths, heap counts from the sanitizers or mallinfo, resident memory, child runs.
 #include "HardeningSupport.h"
 
 #include <cerrno>

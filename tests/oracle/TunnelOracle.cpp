@@ -1,3 +1,4 @@
+// The literal tables by atan2 and sqrt per pixel, and each pixel's source in exact arithmetic.
 #include "TunnelOracle.h"
 
 #include <cmath>

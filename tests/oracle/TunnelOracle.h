@@ -1,8 +1,8 @@
+// The tunnel read straight from its definitions, slow and plain, for the tests and the
+// benchmark to hold the effect against. It uses nothing of the effect's own code.
 #ifndef TUNNEL_TESTS_TUNNEL_ORACLE_H
 #define TUNNEL_TESTS_TUNNEL_ORACLE_H
 
-// The tunnel read straight from its definitions, slow and plain, for the tests and the
-// benchmark to hold the effect against. It uses nothing of the effect's own code.
 #include "Geometry.h"
 
 #include <atomic>

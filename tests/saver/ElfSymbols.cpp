@@ -1,3 +1,4 @@
+// ELF files of either class read by hand: section headers, the dynamic symbol table, DT_NEEDED.
 #include "ElfSymbols.h"
 
 #include <elf.h>

@@ -1,3 +1,4 @@
+// The fixture pictures encoded through libpng, libjpeg, giflib and libwebp directly.
 #include "PictureFixtures.h"
 
 #include <cstdio>

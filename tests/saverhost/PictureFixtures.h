@@ -1,3 +1,4 @@
+// Small PNG, JPEG, GIF and WebP files for the tests, written without the code under test.
 #ifndef SAVERHOST_TESTS_PICTURE_FIXTURES_H
 #define SAVERHOST_TESTS_PICTURE_FIXTURES_H
 

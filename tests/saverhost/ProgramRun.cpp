@@ -1,3 +1,4 @@
+// saverhost forked headless or under a pseudo-terminal, root's powers shed if asked, output kept.
 #include "ProgramRun.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The real saverhost run as a person would, in a folder of its own, its output captured.
 #ifndef SAVERHOST_TESTS_PROGRAM_RUN_H
 #define SAVERHOST_TESTS_PROGRAM_RUN_H
 

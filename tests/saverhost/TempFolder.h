@@ -1,3 +1,4 @@
+// A fresh temporary folder for a test, removed with all in it, and whole-file reads and writes.
 #ifndef SAVERHOST_TESTS_TEMP_FOLDER_H
 #define SAVERHOST_TESTS_TEMP_FOLDER_H
 

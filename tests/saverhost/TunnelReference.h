@@ -1,3 +1,4 @@
+// The tunnel's frames worked out from its definition, to hold the program's output against.
 #ifndef SAVERHOST_TESTS_TUNNEL_REFERENCE_H
 #define SAVERHOST_TESTS_TUNNEL_REFERENCE_H
 

@@ -1,3 +1,4 @@
+// The fold: the worked examples' first-frame indices, remainders of any entries, empty geometry.
 #include "Fold.h"
 #include "Tables.h"
 #include "TunnelExamples.h"

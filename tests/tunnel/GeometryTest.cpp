@@ -1,3 +1,4 @@
+// Which sizes fit int32, the pixel count of those that do, and the centre's rounding.
 #include "Geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The motion offset: fresh runs, worked steps, every index exact, long runs past 32 bits.
 #include "Fold.h"
 #include "Motion.h"
 #include "Render.h"

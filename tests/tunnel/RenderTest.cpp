@@ -1,3 +1,4 @@
+// The frame loops at each pixel size, vector and plain: examples, offsets, bounds never crossed.
 #include "Fold.h"
 #include "Motion.h"
 #include "Render.h"

@@ -1,3 +1,4 @@
+// The start tables: worked examples, 45-degree directions, the literal loop matched, refusals.
 #include "Tables.h"
 #include "TunnelExamples.h"
 #include "TunnelOracle.h"

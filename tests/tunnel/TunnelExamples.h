@@ -1,7 +1,7 @@
+// The worked examples of the effect, shared by the table, fold and render tests.
 #ifndef TUNNEL_TESTS_TUNNEL_EXAMPLES_H
 #define TUNNEL_TESTS_TUNNEL_EXAMPLES_H
 
-// The worked examples of the effect, shared by the table, fold and render tests.
 #include <cstdint>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The errno values the storage kit meets, each mapped to the kits' status; B_ERROR for others.
 #include "ErrnoStatus.h"
 
 #include <errno.h>

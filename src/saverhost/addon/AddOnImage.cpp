@@ -1,3 +1,4 @@
+// Loading an add-on image: the file checked, the loader's refusal explained, the entry found.
 #include "addon/AddOnImage.h"
 
 #include "support/Failure.h"

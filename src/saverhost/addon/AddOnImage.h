@@ -1,3 +1,4 @@
+// A loaded screen-saver add-on image that makes savers through its entry; unloaded when it goes.
 #ifndef SAVERHOST_ADD_ON_IMAGE_H
 #define SAVERHOST_ADD_ON_IMAGE_H
 

@@ -1,3 +1,4 @@
+// The add-on folders found from /proc/self/exe and HOME, and the first image of a name in them.
 #include "addon/AddOnSearchPath.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// Where add-on images are looked up: beside the program, the build tree's folder, the person's.
 #ifndef SAVERHOST_ADD_ON_SEARCH_PATH_H
 #define SAVERHOST_ADD_ON_SEARCH_PATH_H
 

@@ -1,3 +1,4 @@
+// The default add-on looked up by its build name; a program's add-on by scanning option files.
 #include "addon/DefaultAddOn.h"
 
 #include "addon/AddOnSearchPath.h"

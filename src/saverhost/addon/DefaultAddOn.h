@@ -1,3 +1,4 @@
+// Which add-on a command loads: the one given, the build's default, or the one a program names.
 #ifndef SAVERHOST_DEFAULT_ADD_ON_H
 #define SAVERHOST_DEFAULT_ADD_ON_H
 

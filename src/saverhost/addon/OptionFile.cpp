@@ -1,3 +1,4 @@
+// The option-file reader: XScreenSaver's XML read through expat, each option checked as it comes.
 #include "addon/OptionFile.h"
 
 #include "support/Failure.h"

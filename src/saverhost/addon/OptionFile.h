@@ -1,3 +1,4 @@
+// An add-on's option file: its XScreenSaver program, and each option's spelling and state entry.
 #ifndef SAVERHOST_OPTION_FILE_H
 #define SAVERHOST_OPTION_FILE_H
 

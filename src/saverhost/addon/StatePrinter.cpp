@@ -1,3 +1,4 @@
+// The type names and the value text of each kind of field a state message can hold.
 #include "addon/StatePrinter.h"
 
 #include <Point.h>

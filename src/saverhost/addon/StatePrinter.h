@@ -1,3 +1,4 @@
+// A state message as lines a person reads: one per field, its values and type.
 #ifndef SAVERHOST_STATE_PRINTER_H
 #define SAVERHOST_STATE_PRINTER_H
 

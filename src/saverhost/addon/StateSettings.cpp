@@ -1,3 +1,4 @@
+// NAME=VALUE typed as the state already holds it or as its text reads, and the unread ones found.
 #include "addon/StateSettings.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// --set NAME=VALUE put into an add-on's state, and warnings for settings it likely never read.
 #ifndef SAVERHOST_STATE_SETTINGS_H
 #define SAVERHOST_STATE_SETTINGS_H
 

@@ -1,3 +1,4 @@
+// The parser built from the option tables with CLI11: the help, the version, mistakes reworded.
 #include "cli/CommandLine.h"
 
 #include "addon/DefaultAddOn.h"

@@ -1,3 +1,4 @@
+// The command line as options: the commands, their settings and outputs, and the exit codes.
 #ifndef SAVERHOST_COMMAND_LINE_H
 #define SAVERHOST_COMMAND_LINE_H
 

@@ -1,3 +1,4 @@
+// The one entry that carries out a parsed command and gives its exit code.
 #ifndef SAVERHOST_COMMANDS_H
 #define SAVERHOST_COMMANDS_H
 

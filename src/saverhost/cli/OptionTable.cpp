@@ -1,3 +1,4 @@
+// Every option's row, with the checks of its value, and the lookups of names and flags.
 #include "cli/OptionTable.h"
 
 #include "support/OutputFile.h"

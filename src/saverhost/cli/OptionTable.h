@@ -1,8 +1,8 @@
+// The host's commands and options, declared once as data: the parser, the help, the add-on's
+// option spellings and the wording of mistakes are all read from these tables.
 #ifndef SAVERHOST_OPTION_TABLE_H
 #define SAVERHOST_OPTION_TABLE_H
 
-// The host's commands and options, declared once as data: the parser, the help, the add-on's
-// option spellings and the wording of mistakes are all read from these tables.
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// Each word of an XScreenSaver-style line rewritten; a bad add-on option value is the mistake.
 #include "cli/XScreenSaverArgs.h"
 
 #include "addon/OptionFile.h"

@@ -1,3 +1,4 @@
+// XScreenSaver's command lines as saverhost's: single dashes, the add-on's options as --set.
 #ifndef SAVERHOST_XSCREENSAVER_ARGS_H
 #define SAVERHOST_XSCREENSAVER_ARGS_H
 

@@ -1,3 +1,4 @@
+// Each option-file default the line leaves unset added as a setting of its entry.
 #include "cli/XScreenSaverDefaults.h"
 
 #include <algorithm>

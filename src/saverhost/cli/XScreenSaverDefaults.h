@@ -1,3 +1,4 @@
+// The defaults an add-on's option file gives, run as XScreenSaver's settings dialog means them.
 #ifndef SAVERHOST_XSCREENSAVER_DEFAULTS_H
 #define SAVERHOST_XSCREENSAVER_DEFAULTS_H
 

@@ -1,3 +1,4 @@
+// A person's input on a live display, which input ends a run, and the kits' message for it.
 #ifndef SAVERHOST_DISPLAY_INPUT_H
 #define SAVERHOST_DISPLAY_INPUT_H
 

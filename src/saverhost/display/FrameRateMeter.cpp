@@ -1,3 +1,4 @@
+// Frames and processor time counted over periods of a second, by the steady and process clocks.
 #include "display/FrameRateMeter.h"
 
 #include <cstdio>

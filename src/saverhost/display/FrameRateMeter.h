@@ -1,3 +1,4 @@
+// The frame rate and processor load that the -fps overlay shows, measured about every second.
 #ifndef SAVERHOST_FRAME_RATE_METER_H
 #define SAVERHOST_FRAME_RATE_METER_H
 

@@ -1,3 +1,4 @@
+// The monitor list pruned: empties and repeats go, tilings are checked cell by cell, nested go.
 #include "display/MonitorAreas.h"
 
 #include <algorithm>

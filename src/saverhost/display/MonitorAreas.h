@@ -1,3 +1,4 @@
+// Which of the monitors a display lists each get a saver of their own.
 #ifndef SAVERHOST_MONITOR_AREAS_H
 #define SAVERHOST_MONITOR_AREAS_H
 

@@ -1,3 +1,4 @@
+// A settings panel shown in a live window: input posted to it, its pixels shown after a change.
 #ifndef SAVERHOST_PANEL_LOOP_H
 #define SAVERHOST_PANEL_LOOP_H
 

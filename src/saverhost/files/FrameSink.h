@@ -1,3 +1,4 @@
+// Where a run written to files puts each frame, and a set of such sinks fed the same frames.
 #ifndef SAVERHOST_FRAME_SINK_H
 #define SAVERHOST_FRAME_SINK_H
 

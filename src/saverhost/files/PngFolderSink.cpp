@@ -1,3 +1,4 @@
+// The frames' folder created up front, each frame written to its numbered PNG as it comes.
 #include "files/PngFolderSink.h"
 
 #include "support/Failure.h"

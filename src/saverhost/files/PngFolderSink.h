@@ -1,3 +1,4 @@
+// A run written as a folder of PNGs, one per frame, numbered from frame-00000.png.
 #ifndef SAVERHOST_PNG_FOLDER_SINK_H
 #define SAVERHOST_PNG_FOLDER_SINK_H
 

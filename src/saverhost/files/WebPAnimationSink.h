@@ -1,3 +1,4 @@
+// A run written as an animated WebP that plays at the run's pace, frames under 20 ms merged.
 #ifndef SAVERHOST_WEBP_ANIMATION_SINK_H
 #define SAVERHOST_WEBP_ANIMATION_SINK_H
 

@@ -1,3 +1,4 @@
+// The built-in desktop painted on an 800 x 600 grid: tabbed windows, icons, a terminal, swatches.
 #include "pictures/BuiltInDesktop.h"
 
 #include "pictures/TextPainter.h"

@@ -1,3 +1,4 @@
+// The screen shown when no picture is given: a made-up desktop that names the add-on being run.
 #ifndef SAVERHOST_BUILT_IN_DESKTOP_H
 #define SAVERHOST_BUILT_IN_DESKTOP_H
 

@@ -1,3 +1,4 @@
+// The area clipped, then scaled by pixman: averaged when shrinking, interpolated when growing.
 #include "pictures/DesktopPart.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// A rectangle of the screen, and the part of the desktop picture a monitor's saver sees.
 #ifndef SAVERHOST_DESKTOP_PART_H
 #define SAVERHOST_DESKTOP_PART_H
 

@@ -1,3 +1,4 @@
+// GIFs through giflib: the first frame on its logical screen, interlacing undone, over black.
 #include "pictures/PictureReaders.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// The words sized to fit nine tenths of the width, centred in white on black.
 #include "pictures/NoPreview.h"
 
 #include "pictures/TextPainter.h"

@@ -1,3 +1,4 @@
+// What a preview shows when the saver refused one: "No preview available" on black.
 #ifndef SAVERHOST_NO_PREVIEW_H
 #define SAVERHOST_NO_PREVIEW_H
 

@@ -1,3 +1,4 @@
+// PNG and JPEG read through libpng and libjpeg, formats told by their first bytes, PNGs written.
 #include "pictures/PictureFiles.h"
 
 #include "support/Failure.h"

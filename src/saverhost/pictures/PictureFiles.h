@@ -1,3 +1,4 @@
+// Picture files in and out: PNG, JPEG, GIF and WebP read into B_RGB32, frames written as PNG.
 #ifndef SAVERHOST_PICTURE_FILES_H
 #define SAVERHOST_PICTURE_FILES_H
 

@@ -1,3 +1,4 @@
+// The GIF and WebP readers the picture loader calls, and the size check every reader makes.
 #ifndef SAVERHOST_PICTURE_READERS_H
 #define SAVERHOST_PICTURE_READERS_H
 

@@ -1,3 +1,4 @@
+// B_RGB32 pictures made, copied, filled by rectangle and blended pixel by pixel.
 #include "pictures/Rgb32.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// WebP files through libwebp's demuxer: a still or an animation's first frame, over black.
 #include "pictures/PictureReaders.h"
 
 #include "support/Failure.h"

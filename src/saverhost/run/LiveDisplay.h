@@ -1,3 +1,4 @@
+// What an X server or Wayland compositor offers a run: its desktop, its areas and their outputs.
 #ifndef SAVERHOST_LIVE_DISPLAY_H
 #define SAVERHOST_LIVE_DISPLAY_H
 

@@ -1,3 +1,4 @@
+// Controls and tabs found among the panel's views, values checked, each change awaited.
 #include "run/PanelSession.h"
 
 #include "support/Failure.h"

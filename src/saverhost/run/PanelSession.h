@@ -1,3 +1,4 @@
+// A saver's settings panel in a host view: tabs shown and controls moved as a person would.
 #ifndef SAVERHOST_PANEL_SESSION_H
 #define SAVERHOST_PANEL_SESSION_H
 

@@ -1,3 +1,4 @@
+// The bar drawn after half a second's work, redrawn every 100 ms, its line cleared when done.
 #include "run/ProgressBar.h"
 
 #include <algorithm>

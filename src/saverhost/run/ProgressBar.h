@@ -1,3 +1,4 @@
+// A one-line progress bar on standard error, for long work on a terminal when not quiet.
 #ifndef SAVERHOST_PROGRESS_BAR_H
 #define SAVERHOST_PROGRESS_BAR_H
 

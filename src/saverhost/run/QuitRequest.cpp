@@ -1,3 +1,4 @@
+// Signal handlers: quit, abort on a third signal or SIGQUIT, partial files removed on a crash.
 #include "run/QuitRequest.h"
 
 #include "support/PartialFiles.h"

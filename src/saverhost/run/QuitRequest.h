@@ -1,3 +1,4 @@
+// Ending a run early: the request a run polls, and the signals that set it or abort the program.
 #ifndef SAVERHOST_QUIT_REQUEST_H
 #define SAVERHOST_QUIT_REQUEST_H
 

@@ -1,3 +1,4 @@
+// One run of a saver in a host view: the plan, the runner that drives it, and its report.
 #ifndef SAVERHOST_SAVER_RUNNER_H
 #define SAVERHOST_SAVER_RUNNER_H
 

@@ -1,3 +1,4 @@
+// The system clock, and the wait for each tick in slices handed to the presenter.
 #include "run/TickPacer.h"
 
 #include <algorithm>

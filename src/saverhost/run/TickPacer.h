@@ -1,3 +1,4 @@
+// Paces a run: one frame per tick, and the waits between them spent on the output's business.
 #ifndef SAVERHOST_TICK_PACER_H
 #define SAVERHOST_TICK_PACER_H
 

@@ -1,3 +1,4 @@
+// The header written and checked field by field, little-endian, with zlib's CRC-32.
 #include "settings/SettingsFile.h"
 
 #include <zlib.h>

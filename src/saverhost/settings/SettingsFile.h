@@ -1,3 +1,4 @@
+// The framing of a settings file: magic, version, length and CRC-32 around a flattened state.
 #ifndef SAVERHOST_SETTINGS_FILE_H
 #define SAVERHOST_SETTINGS_FILE_H
 

@@ -1,3 +1,4 @@
+// Links and owners checked on the way, states flattened and read back, damaged files set aside.
 #include "settings/SettingsStore.h"
 
 #include "support/Failure.h"

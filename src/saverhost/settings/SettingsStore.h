@@ -1,3 +1,4 @@
+// Where an add-on's state lives between runs: loaded, saved, removed, in a folder this user owns.
 #ifndef SAVERHOST_SETTINGS_STORE_H
 #define SAVERHOST_SETTINGS_STORE_H
 

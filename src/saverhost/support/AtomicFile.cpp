@@ -1,3 +1,4 @@
+// Random, locked temporaries flushed and renamed over the target; those of killed runs removed.
 #include "support/AtomicFile.h"
 
 #include "support/Failure.h"

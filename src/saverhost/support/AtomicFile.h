@@ -1,3 +1,4 @@
+// Files replaced so that a reader sees the old or the new one whole, even after a crash.
 #ifndef SAVERHOST_ATOMIC_FILE_H
 #define SAVERHOST_ATOMIC_FILE_H
 

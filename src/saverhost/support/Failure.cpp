@@ -1,3 +1,4 @@
+// The errno text for failure messages.
 #include "support/Failure.h"
 
 #include <cstring>

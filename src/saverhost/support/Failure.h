@@ -1,3 +1,4 @@
+// The errors the person hears about in one line: a failure, or a request the add-on cannot take.
 #ifndef SAVERHOST_FAILURE_H
 #define SAVERHOST_FAILURE_H
 

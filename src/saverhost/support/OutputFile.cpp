@@ -1,3 +1,4 @@
+// Outputs told apart by stat, streams written whole, a FIFO given ten seconds to find a reader.
 #include "support/OutputFile.h"
 
 #include "support/AtomicFile.h"

@@ -1,3 +1,4 @@
+// A path named for output: a file replaced atomically, or a stream such as "-" written through.
 #ifndef SAVERHOST_OUTPUT_FILE_H
 #define SAVERHOST_OUTPUT_FILE_H
 

@@ -1,3 +1,4 @@
+// A fixed table of atomic slots that a signal handler can walk to unlink what is listed.
 #include "support/PartialFiles.h"
 
 #include "support/Failure.h"

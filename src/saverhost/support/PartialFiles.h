@@ -1,3 +1,4 @@
+// The temporary files being written now, listed so that a program ended by a signal removes them.
 #ifndef SAVERHOST_PARTIAL_FILES_H
 #define SAVERHOST_PARTIAL_FILES_H
 

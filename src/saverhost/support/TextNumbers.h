@@ -1,3 +1,4 @@
+// A number read from a whole text with from_chars, or nothing when the text is anything more.
 #ifndef SAVERHOST_TEXT_NUMBERS_H
 #define SAVERHOST_TEXT_NUMBERS_H
 

@@ -1,3 +1,4 @@
+// Option files: each option's spelling and entry, damage refused naming the line, where they lie.
 #include "support/Failure.h"
 #include "addon/OptionFile.h"
 #include "TempFolder.h"

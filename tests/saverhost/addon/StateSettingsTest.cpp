@@ -1,3 +1,4 @@
+// --set values typed as their entries are stored, and values an entry's type cannot hold refused.
 #include "support/Failure.h"
 #include "addon/StatePrinter.h"
 #include "addon/StateSettings.h"

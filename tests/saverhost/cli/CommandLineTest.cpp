@@ -1,3 +1,4 @@
+// The command line: default sizes, values where commands read them, window ids, mistakes worded.
 #include "cli/CommandLine.h"
 #include "addon/OptionFile.h"
 

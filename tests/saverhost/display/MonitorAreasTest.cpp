@@ -1,3 +1,4 @@
+// Which listed monitors get a saver: splits, mirrors, overlaps, gaps and empty ones.
 #include "display/MonitorAreas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The WebP animation: frames merged at fast ticks, kept at slow ones, an unwritable file refused.
 #include "files/WebPAnimationSink.h"
 
 #include "support/Failure.h"

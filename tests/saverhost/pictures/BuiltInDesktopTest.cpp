@@ -1,3 +1,4 @@
+// The built-in desktop paints at any size up to 4K, and is busy and lopsided enough to follow.
 #include "pictures/BuiltInDesktop.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A monitor's part of the desktop: copied exactly at its size, scaled keeping colours and edges.
 #include "pictures/DesktopPart.h"
 
 #include <gtest/gtest.h>

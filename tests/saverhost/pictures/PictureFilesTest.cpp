@@ -1,3 +1,4 @@
+// Picture files: PNGs written exactly, each format read, transparency over black, damage refused.
 #include "pictures/PictureFiles.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// A live run on a fake display: an area per thread, resizes, layout changes, a refused start.
 #include "run/LiveRun.h"
 
 #include <Screen.h>

@@ -1,3 +1,4 @@
+// The runner: hooks in order, refused starts, the tick read after each frame, quits, lent memory.
 #include "run/SaverRunner.h"
 
 #include "files/FilePresenter.h"

@@ -1,3 +1,4 @@
+// The settings framing: the payload back whole, an empty one valid, each kind of damage named.
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>

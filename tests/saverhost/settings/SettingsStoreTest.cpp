@@ -1,3 +1,4 @@
+// The settings store: saves read back, damaged files kept aside, folders that refuse the save.
 #include "settings/SettingsStore.h"
 
 #include "support/Failure.h"

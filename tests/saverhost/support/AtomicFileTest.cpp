@@ -1,3 +1,4 @@
+// Atomic replacement under kills, rival processes, links, odd files, long names and signals.
 #include "support/AtomicFile.h"
 
 #include "support/Failure.h"

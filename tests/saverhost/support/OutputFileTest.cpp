@@ -1,3 +1,4 @@
+// Output paths: files replaced, FIFOs and devices streamed, standard output under each name.
 #include "support/OutputFile.h"
 
 #include "support/Failure.h"

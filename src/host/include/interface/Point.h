@@ -1,3 +1,4 @@
+// A point of two floats, with the sums, differences and comparisons the kits use on it.
 #ifndef _POINT_H
 #define _POINT_H
 

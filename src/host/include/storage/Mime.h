@@ -1,3 +1,4 @@
+// Icon sizes and the room a MIME type string takes.
 #ifndef _MIME_H
 #define _MIME_H
 

@@ -1,3 +1,4 @@
+// Lengths of paths, file names and attribute names, and BFile's open modes.
 #ifndef _STORAGE_DEFS_H
 #define _STORAGE_DEFS_H
 

@@ -1,3 +1,4 @@
+// The key map compiled by libxkbcommon, modifiers kept in its state, keys read as UTF-8 or codes.
 #include "display/wayland/KeyText.h"
 
 #include "display/FunctionKeys.h"

@@ -1,3 +1,4 @@
+// What a key of the compositor's keyboard types: UTF-8 text, or the kits' function-key code.
 #ifndef SAVERHOST_WAYLAND_KEY_TEXT_H
 #define SAVERHOST_WAYLAND_KEY_TEXT_H
 

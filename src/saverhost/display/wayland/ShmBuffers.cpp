@@ -1,3 +1,4 @@
+// Buffers in a memfd mapped here and shared as a wl_shm pool; the compositor's release tracked.
 #include "display/wayland/ShmBuffers.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// Shared-memory XRGB8888 buffers the compositor reads, and a pair of them drawn into in turn.
 #ifndef SAVERHOST_WAYLAND_SHM_BUFFERS_H
 #define SAVERHOST_WAYLAND_SHM_BUFFERS_H
 

@@ -1,3 +1,4 @@
+// The registry's globals bound at the versions we need, the outputs followed, events polled.
 #include "display/wayland/WaylandConnection.h"
 
 #include "support/DisplayGone.h"

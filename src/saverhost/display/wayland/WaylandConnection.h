@@ -1,3 +1,4 @@
+// A connection to a Wayland compositor, its globals and its outputs as it describes them.
 #ifndef SAVERHOST_WAYLAND_CONNECTION_H
 #define SAVERHOST_WAYLAND_CONNECTION_H
 

@@ -1,3 +1,4 @@
+// grim run without a shell in a private folder, waited for with a timeout, its PNG read back.
 #include "display/wayland/WaylandDesktopGrab.h"
 
 #include "support/Failure.h"

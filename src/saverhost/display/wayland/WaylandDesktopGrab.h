@@ -1,3 +1,4 @@
+// What an output shows now, copied by grim through the compositor's screen-copy protocol.
 #ifndef SAVERHOST_WAYLAND_DESKTOP_GRAB_H
 #define SAVERHOST_WAYLAND_DESKTOP_GRAB_H
 

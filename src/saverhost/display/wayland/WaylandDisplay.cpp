@@ -1,3 +1,4 @@
+// The outputs copied and laid out, their surfaces' presenters, and outputs that come and go.
 #include "display/wayland/WaylandDisplay.h"
 
 #include "pictures/BuiltInDesktop.h"

@@ -1,3 +1,4 @@
+// A Wayland compositor as the program's screen: the outputs' desktop and surfaces for runs.
 #ifndef SAVERHOST_WAYLAND_DISPLAY_H
 #define SAVERHOST_WAYLAND_DISPLAY_H
 

@@ -1,3 +1,4 @@
+// The seat's pointer and keyboard listeners, turning buttons, motion and keys into DisplayInput.
 #include "display/wayland/WaylandSeat.h"
 
 #include "display/wayland/WaylandSurface.h"

@@ -1,3 +1,4 @@
+// The person's pointer and keyboard on a compositor, each event handed to the surface it is on.
 #ifndef SAVERHOST_WAYLAND_SEAT_H
 #define SAVERHOST_WAYLAND_SEAT_H
 

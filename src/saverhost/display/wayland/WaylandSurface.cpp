@@ -1,3 +1,4 @@
+// xdg-shell surfaces: configuration awaited, frames scaled into buffers, callbacks and scales.
 #include "display/wayland/WaylandSurface.h"
 
 #include "fractional-scale-v1-client-protocol.h"

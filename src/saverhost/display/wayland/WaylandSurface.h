@@ -1,3 +1,4 @@
+// A surface that shows frames, full screen on an output or as a window, when the compositor asks.
 #ifndef SAVERHOST_WAYLAND_SURFACE_H
 #define SAVERHOST_WAYLAND_SURFACE_H
 

@@ -1,3 +1,4 @@
+// Opening a display for threads, MIT-SHM only when local, and X errors caught per connection.
 #include "display/x11/X11Connection.h"
 
 #include "support/DisplayGone.h"

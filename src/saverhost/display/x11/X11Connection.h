@@ -1,3 +1,4 @@
+// A connection to an X server: its screen, whether shared memory works, errors taken not fatal.
 #ifndef SAVERHOST_X11_CONNECTION_H
 #define SAVERHOST_X11_CONNECTION_H
 

@@ -1,3 +1,4 @@
+// Drawables read with XGetImage and decoded to B_RGB32, an indexed visual through its colormap.
 #include "display/x11/X11DesktopGrab.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// The desktop taken from the X server before we cover it: the daemon's screenshot or the root.
 #ifndef SAVERHOST_X11_DESKTOP_GRAB_H
 #define SAVERHOST_X11_DESKTOP_GRAB_H
 

@@ -1,3 +1,4 @@
+// The desktop grabbed, monitors from RandR 1.5 or Xinerama, windows and RandR changes watched.
 #include "display/x11/X11Display.h"
 
 #include "display/MonitorAreas.h"

@@ -1,3 +1,4 @@
+// The X display as the program's screen: its desktop, its monitors and the windows for runs.
 #ifndef SAVERHOST_X11_DISPLAY_H
 #define SAVERHOST_X11_DISPLAY_H
 

@@ -1,3 +1,4 @@
+// Channel shifts and widths from the masks, per-byte lookup tables, loads in either byte order.
 #include "display/x11/XPixels.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// X image pixels of any layout read as B_RGB32, and B_RGB32 frames written into them scaled.
 #ifndef SAVERHOST_X11_XPIXELS_H
 #define SAVERHOST_X11_XPIXELS_H
 

@@ -1,3 +1,4 @@
+// sway started with a config of ours in a private folder, its outputs set and driven by swaymsg.
 #include "SwayServer.h"
 
 #include "LiveFixtures.h"

@@ -1,3 +1,4 @@
+// A sway compositor of its own for one test, headless or in X windows, showing a test desktop.
 #ifndef SAVERHOST_TESTS_WAYLAND_SWAY_SERVER_H
 #define SAVERHOST_TESTS_WAYLAND_SWAY_SERVER_H
 

@@ -1,3 +1,4 @@
+// A minimal RFB 3.8 client: the handshake, then pointer and key events sent to wayvnc.
 #include "VncInput.h"
 
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// A person's keys and pointer on a test's sway, sent through wayvnc's virtual input devices.
 #ifndef SAVERHOST_TESTS_WAYLAND_VNC_INPUT_H
 #define SAVERHOST_TESTS_WAYLAND_VNC_INPUT_H
 

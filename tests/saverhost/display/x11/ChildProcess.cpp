@@ -1,3 +1,4 @@
+// A program forked into a group of its own with the environment asked for; waits, signals, kills.
 #include "ChildProcess.h"
 
 #include <fcntl.h>

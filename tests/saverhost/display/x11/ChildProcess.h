@@ -1,3 +1,4 @@
+// A program a test starts in a process group of its own, killed and reaped when it goes.
 #ifndef SAVERHOST_TESTS_X11_CHILD_PROCESS_H
 #define SAVERHOST_TESTS_X11_CHILD_PROCESS_H
 

@@ -1,3 +1,4 @@
+// saverhost started on the test's server, test windows made, and X queried until things show.
 #include "LiveFixtures.h"
 
 #include <fstream>

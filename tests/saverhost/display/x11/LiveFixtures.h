@@ -1,3 +1,4 @@
+// What the live X tests share: saverhost on Xvfb, test windows, RandR monitors, waits.
 #ifndef SAVERHOST_TESTS_X11_LIVE_FIXTURES_H
 #define SAVERHOST_TESTS_X11_LIVE_FIXTURES_H
 

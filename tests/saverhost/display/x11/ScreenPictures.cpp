@@ -1,3 +1,4 @@
+// Test desktops painted, pixmaps and the root set, drawables read back and matched to frames.
 #include "ScreenPictures.h"
 
 #include "ChildProcess.h"

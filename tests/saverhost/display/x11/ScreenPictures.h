@@ -1,3 +1,4 @@
+// Pictures on a test's X server: a desktop of distinct pixels, captures, frames found in them.
 #ifndef SAVERHOST_TESTS_X11_SCREEN_PICTURES_H
 #define SAVERHOST_TESTS_X11_SCREEN_PICTURES_H
 

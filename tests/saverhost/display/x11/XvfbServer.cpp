@@ -1,3 +1,4 @@
+// Xvfb, or Xephyr nested in one, started with -displayfd so the free display number comes back.
 #include "XvfbServer.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// A virtual X server of its own for one test, on a free display, with a connection of the test's.
 #ifndef SAVERHOST_TESTS_X11_XVFB_SERVER_H
 #define SAVERHOST_TESTS_X11_XVFB_SERVER_H
 

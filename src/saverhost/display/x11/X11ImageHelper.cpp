@@ -3,6 +3,8 @@
 
 #include "display/x11/X11DesktopGrab.h"
 
+#include <X11/Xatom.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -96,6 +98,13 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 		stand = XCreateWindow(display, connection.Root(), x, y, unsigned(attributes.width),
 			unsigned(attributes.height), 0, CopyFromParent, InputOutput, CopyFromParent,
 			CWOverrideRedirect | CWBackPixmap, &see);
+		// The helper takes the daemon's screenshot from the window it is given; without one it
+		// grabs the screen itself, which waits a third of a second for the screen to settle.
+		if (const std::optional<Pixmap> screenshot = screenshotPixmap(connection, window)) {
+			const unsigned long id = *screenshot;
+			XChangeProperty(display, stand, connection.Intern("_SCREENSAVER_SCREENSHOT"),
+				XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+		}
 	}
 	const Window target = stand != None ? stand : window;
 	const Pixmap pixmap = XCreatePixmap(display, window, unsigned(attributes.width),

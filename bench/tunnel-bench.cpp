@@ -408,7 +408,7 @@ BM_TablesReference(benchmark::State& state)
 
 // A run's start on range(2) threads as the saver makes it: both tables and the frame newly
 // allocated (their pages first touched by the bands that fill them), the tables made and
-// folded, the depth table released, and the first 32-bit frame rendered. The wall-clock time
+// folded (row by row, with no depth table), and the first 32-bit frame rendered. The wall-clock time
 // leaves out freeing the index table and the frame, which a run does at its stop; cpu_ms counts
 // everything.
 void
@@ -422,10 +422,8 @@ BM_Start(benchmark::State& state)
 	ProcessTime cpu(state);
 	for (auto _ : state) {
 		std::unique_ptr<int32_t[]> index(new int32_t[count]);
-		std::unique_ptr<int32_t[]> depth(new int32_t[count]);
 		std::unique_ptr<uint32_t[]> dst(new uint32_t[count]);
-		tunnel::makeIndexTable(pool, threads, g, index.get(), depth.get());
-		depth.reset();
+		tunnel::makeIndexTable(pool, threads, g, index.get());
 		tunnel::renderFrame(pool, threads, src.data(), count, dst.get(), count, index.get(), count,
 			0, uint32_t(count));
 		benchmark::DoNotOptimize(dst.get());

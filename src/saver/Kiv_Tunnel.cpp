@@ -85,7 +85,6 @@ Kiv_SS::Kiv_SS(BMessage* message, image_id image) :
 	fSrc32(NULL),
 	fDst32(NULL),
 	fAngleMap(NULL),
-	fDepthMap(NULL),
 	fPool(NULL),
 	fFrameThreads(1),
 	fTurnStep(0),
@@ -226,9 +225,6 @@ Kiv_SS::startFull(BView* view)
 	fAngleMap = new (std::nothrow) int32[entries];
 	if (fAngleMap == NULL)
 		return B_ERROR;
-	fDepthMap = new (std::nothrow) int32[entries];
-	if (fDepthMap == NULL)
-		return B_ERROR;
 
 	const ::tunnel::ThreadPlan threads = ::tunnel::planThreads(int64(entries));
 	fPool = new ::tunnel::WorkerPool(std::max(threads.start, threads.frame));
@@ -257,8 +253,6 @@ Kiv_SS::releaseRun()
 	fIcon = NULL;
 	delete[] fAngleMap;
 	fAngleMap = NULL;
-	delete[] fDepthMap;
-	fDepthMap = NULL;
 	delete fPool;
 	fPool = NULL;
 	delete fFrameBitmap;
@@ -290,21 +284,18 @@ void
 Kiv_SS::makeAll()
 {
 	::tunnel::Geometry geometry = textureGeometry();
-	if (pixelShift(fColorSpace) < 0 || fAngleMap == NULL || fDepthMap == NULL)
+	if (pixelShift(fColorSpace) < 0 || fAngleMap == NULL)
 		return;
 	bool made = false;
 	try {
 		// The start may use more threads than a frame: it is the larger job, and runs once.
 		if (fPool != NULL)
-			made = ::tunnel::makeIndexTable(
-				*fPool, fPool->threads(), geometry, fAngleMap, fDepthMap);
+			made = ::tunnel::makeIndexTable(*fPool, fPool->threads(), geometry, fAngleMap);
 	} catch (const std::bad_alloc&) {
 		made = false;
 	}
-	// The fold has read every depth entry: from here on each angle entry holds its pixel's
-	// linear position in the texture and the run's motion is one offset that all pixels share.
-	delete[] fDepthMap;
-	fDepthMap = NULL;
+	// Each angle entry holds its pixel's linear position in the texture, the depth folded in row
+	// by row as it was made: the run's motion is one offset that all pixels share.
 	// Tables that could not be filled are no tables: no frame is drawn from them.
 	if (!made) {
 		delete[] fAngleMap;

@@ -59,7 +59,6 @@ private:
 	uint32* fDst32;
 	int32* fAngleMap;
 	// Needed only to fold fAngleMap, and released once the start has done so.
-	int32* fDepthMap;
 	// The run's threads, from the start to the stop, and how many of them render a frame.
 	::tunnel::WorkerPool* fPool;
 	int32 fFrameThreads;

@@ -24,6 +24,19 @@ reduce(int64_t value, int64_t count, double inverse)
 } // namespace
 
 void
+foldRow(Geometry g, int32_t* angleRow, const int32_t* depthRow)
+{
+	const int64_t count = pixelCount(g);
+	if (count == 0 || angleRow == nullptr || depthRow == nullptr)
+		return;
+	const int64_t rowPixels = g.rowPixels;
+	const double inverse = 1.0 / double(count);
+	for (int64_t k = 0; k < rowPixels; k++)
+		angleRow[k]
+			= static_cast<int32_t>(reduce(rowPixels * depthRow[k] + angleRow[k], count, inverse));
+}
+
+void
 foldTableRows(Geometry g, int32_t* angle, const int32_t* depth, int32_t firstRow, int32_t endRow)
 {
 	const int64_t count = pixelCount(g);

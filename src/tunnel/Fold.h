@@ -17,6 +17,9 @@ void foldTables(Geometry g, int32_t* angle, const int32_t* depth);
 void foldTableRows(
 	Geometry g, int32_t* angle, const int32_t* depth, int32_t firstRow, int32_t endRow);
 
+// foldTableRows for one row, given as its angle and depth entries (g.rowPixels of each).
+void foldRow(Geometry g, int32_t* angleRow, const int32_t* depthRow);
+
 } // namespace tunnel
 
 #endif

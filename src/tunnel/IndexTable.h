@@ -9,12 +9,11 @@ namespace tunnel {
 
 class WorkerPool;
 
-// The start of a run on `threads` threads of pool: makeTables, then foldTables, so that index[]
-// ends as the folded table and depth[] (pixelCount(g) entries) as scratch the caller may release.
-// Each band of rows is filled and folded by one thread, so a fresh allocation's pages are first
-// touched by the thread that fills them. The same results and checks as makeTables: false when
-// it is false.
-bool makeIndexTable(WorkerPool& pool, int threads, Geometry g, int32_t* index, int32_t* depth);
+// The start of a run on `threads` threads of pool: index[] ends as makeTables then foldTables
+// would leave the angle table, with no depth table of pixelCount(g) entries ever made. Each band
+// of rows is filled and folded by one thread, so a fresh allocation's pages are first touched by
+// the thread that fills them. The same results and checks as makeTables: false when it is false.
+bool makeIndexTable(WorkerPool& pool, int threads, Geometry g, int32_t* index);
 
 } // namespace tunnel
 

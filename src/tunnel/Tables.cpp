@@ -1,5 +1,6 @@
 #include "Tables.h"
 
+#include "Fold.h"
 #include "PixelTerms.h"
 #include "QuadrantRow.h"
 
@@ -16,15 +17,13 @@ namespace {
 // n + 1 - R. The depth term depends on x * x + y * y alone.
 void
 writeRow(const std::vector<int32_t>& angleTerm, const std::vector<int32_t>& depthTerm, int32_t i,
-	Geometry g, int32_t* angle, int32_t* depth)
+	Geometry g, int32_t* angleRow, int32_t* depthRow)
 {
 	const int32_t R = g.rowPixels;
 	const int32_t cx = centreColumn(g);
 	const int32_t cy = centreRow(g);
 	const int32_t y = i - cy;
 	const bool above = y < 0;
-	int32_t* angleRow = angle + int64_t(i) * R;
-	int32_t* depthRow = depth + int64_t(i) * R;
 
 	for (int32_t j = 0; j < cx; j++) {
 		const int32_t n = angleTerm[cx - j];
@@ -80,14 +79,52 @@ makeTableRows(Geometry g, int32_t* angle, int32_t* depth, int32_t firstY, int32_
 		computeQuadrantRow(Y, quadrantWidth, g, angleTerm.data(), depthTerm.data());
 		const int32_t below = cy + Y;
 		const int32_t above = cy - Y;
+		const int64_t R = g.rowPixels;
 		if (below < g.height) {
-			writeRow(angleTerm, depthTerm, below, g, angle, depth);
+			writeRow(angleTerm, depthTerm, below, g, angle + below * R, depth + below * R);
 			settleUncertain(angleTerm, below, g, angle);
 		}
 		if (above != below) {
-			writeRow(angleTerm, depthTerm, above, g, angle, depth);
+			writeRow(angleTerm, depthTerm, above, g, angle + above * R, depth + above * R);
 			settleUncertain(angleTerm, above, g, angle);
 		}
+	}
+	return true;
+}
+
+bool
+makeFoldedRows(Geometry g, int32_t* index, int32_t firstY, int32_t endY)
+{
+	if (!fits(g))
+		return false;
+	if (g.rowPixels == 0 || g.height == 0)
+		return true;
+	if (index == nullptr)
+		return false;
+
+	const int32_t cy = centreRow(g);
+	firstY = std::max(firstY, 0);
+	endY = std::min(endY, quadrantRows(g));
+	const int32_t quadrantWidth = centreColumn(g) + 1;
+	std::vector<int32_t> angleTerm(quadrantWidth);
+	std::vector<int32_t> depthTerm(quadrantWidth);
+	// One table row of depths, folded in while it is in the cache; the whole table never exists.
+	std::vector<int32_t> depthRow(size_t(g.rowPixels));
+	const int64_t R = g.rowPixels;
+	const auto make = [&](int32_t i) {
+		int32_t* row = index + i * R;
+		writeRow(angleTerm, depthTerm, i, g, row, depthRow.data());
+		settleUncertain(angleTerm, i, g, index);
+		foldRow(g, row, depthRow.data());
+	};
+	for (int32_t Y = firstY; Y < endY; Y++) {
+		computeQuadrantRow(Y, quadrantWidth, g, angleTerm.data(), depthTerm.data());
+		const int32_t below = cy + Y;
+		const int32_t above = cy - Y;
+		if (below < g.height)
+			make(below);
+		if (above != below)
+			make(above);
 	}
 	return true;
 }

@@ -23,6 +23,10 @@ quadrantRows(Geometry g)
 // may fill at once; the same checks and the same entries.
 bool makeTableRows(Geometry g, int32_t* angle, int32_t* depth, int32_t firstY, int32_t endY);
 
+// makeTableRows and foldTableRows at once, for the same rows: index[] gets the folded entries
+// of those rows, with no depth table: each row's depths exist only while it is folded.
+bool makeFoldedRows(Geometry g, int32_t* index, int32_t firstY, int32_t endY);
+
 } // namespace tunnel
 
 #endif

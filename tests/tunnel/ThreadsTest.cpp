@@ -156,8 +156,7 @@ TEST(tunnelIndexTableThreads, EqualsTablesAndFoldForEveryThreadCount)
 		for (const int threads : kThreadCounts) {
 			WorkerPool pool(threads);
 			std::vector<int32_t> index(count, -7);
-			std::vector<int32_t> scratch(count, -7);
-			ASSERT_TRUE(makeIndexTable(pool, threads, g, index.data(), scratch.data()));
+			ASSERT_TRUE(makeIndexTable(pool, threads, g, index.data()));
 			ASSERT_EQ(index, expected)
 				<< g.rowPixels << " x " << g.height << ", " << threads << " threads";
 		}
@@ -168,11 +167,9 @@ TEST(tunnelIndexTableThreads, RefusesWhatMakeTablesRefuses)
 {
 	WorkerPool pool(3);
 	std::vector<int32_t> index(8, 77);
-	std::vector<int32_t> depth(8, 77);
-	EXPECT_FALSE(makeIndexTable(pool, 3, {65536, 32768}, index.data(), depth.data()));
-	EXPECT_FALSE(makeIndexTable(pool, 3, {2, 4}, nullptr, depth.data()));
-	EXPECT_FALSE(makeIndexTable(pool, 3, {2, 4}, index.data(), nullptr));
-	EXPECT_TRUE(makeIndexTable(pool, 3, {0, 4}, index.data(), depth.data()));
+	EXPECT_FALSE(makeIndexTable(pool, 3, {65536, 32768}, index.data()));
+	EXPECT_FALSE(makeIndexTable(pool, 3, {2, 4}, nullptr));
+	EXPECT_TRUE(makeIndexTable(pool, 3, {0, 4}, index.data()));
 	EXPECT_EQ(index, std::vector<int32_t>(8, 77));
 }
 

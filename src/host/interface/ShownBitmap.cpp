@@ -24,6 +24,8 @@ BWindow::Private::materialise()
 	const host::PixelBuffer& pixels = *host::pixelsOf(shown);
 	// Let go first: should the copy run out of memory, no link is left behind.
 	forgetShown();
+	// The copy covers the whole canvas, blank or not.
+	canvasBlank = false;
 	host::PixelRect whole{0, 0, pixels.Width() - 1, pixels.Height() - 1};
 	host::Paint copy{{0, 0, 0, 255}, {255, 255, 255, 255}, B_OP_COPY, B_SOLID_HIGH, 0, 0};
 	host::Raster(canvas, whole, copy).DrawBitmap(pixels, whole, whole);
@@ -39,9 +41,12 @@ BWindow::Private::forgetShown()
 }
 
 const host::PixelBuffer&
-BWindow::Private::shownPixels() const
+BWindow::Private::shownPixels()
 {
-	return shown != NULL ? *host::pixelsOf(shown) : canvas;
+	if (shown != NULL)
+		return *host::pixelsOf(shown);
+	paintBlank();
+	return canvas;
 }
 
 host::LentMemoryId

@@ -85,14 +85,24 @@ BWindow::Private::resizeCanvas(int32 width, int32 height)
 	host::PixelBuffer pixels(max_c(width, 0), max_c(height, 0), B_RGB32);
 	if (pixels.InitCheck() != B_OK)
 		throw std::bad_alloc();
-	for (int32 y = 0; y < pixels.Height(); y++)
-		std::fill_n(pixels.Row32(y), pixels.Width(), 0xff000000u);
 	// The memory let go of (a display's image) holds what the window showed last.
 	materialise();
+	paintBlank();
 	canvas = std::move(pixels);
+	canvasBlank = true;
 	// The window's own memory again.
 	canvasLentIn = host::kNotLent;
 	canvasKeep.reset();
+}
+
+void
+BWindow::Private::paintBlank()
+{
+	if (!canvasBlank)
+		return;
+	canvasBlank = false;
+	for (int32 y = 0; y < canvas.Height(); y++)
+		std::fill_n(canvas.Row32(y), canvas.Width(), 0xff000000u);
 }
 
 void
@@ -142,6 +152,7 @@ canvasOf(BWindow* window)
 {
 	BWindow::Private* data = BWindow::Private::of(window);
 	data->materialise();
+	data->paintBlank();
 	return data->canvas;
 }
 
@@ -153,9 +164,11 @@ useCanvasPixels(BWindow* window, LentBitmapMemory memory)
 	if (pixels.InitCheck() != B_OK || pixels.ColorSpace() != B_RGB32
 		|| pixels.Width() != data->canvas.Width() || pixels.Height() != data->canvas.Height())
 		return B_BAD_VALUE;
-	// The memory let go of holds what the window showed, as the new pixels do.
+	// The memory let go of holds what the window showed, as the new pixels do; lent memory is
+	// zeros, as a blank canvas is.
 	data->materialise();
-	memory.pixels.CopyFrom(data->canvas);
+	if (!data->canvasBlank)
+		memory.pixels.CopyFrom(data->canvas);
 	// The new memory is held before the old goes, which canvas may still wrap until replaced.
 	std::shared_ptr<void> previous = std::move(data->canvasKeep);
 	data->canvasKeep = std::move(memory.keep);

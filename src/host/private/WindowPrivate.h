@@ -41,6 +41,9 @@ public:
 	std::shared_ptr<void> canvasKeep;
 	host::PixelBuffer canvas;
 	host::LentMemoryId canvasLentIn = host::kNotLent;
+	// The canvas is opaque black but its memory still the zeros it was made or lent with: a
+	// saver that only ever shows whole bitmaps never touches its pages.
+	bool canvasBlank = false;
 	// The bitmap shown in the canvas's place (BitmapMemory.h), or NULL; the other end of the
 	// link is its BBitmap::Private::shownIn. Both are guarded by the window's lock.
 	const BBitmap* shown = NULL;
@@ -49,8 +52,11 @@ public:
 	host::PixelBuffer& writableCanvas()
 	{
 		materialise();
+		paintBlank();
 		return canvas;
 	}
+	// A blank canvas gets its black.
+	void paintBlank();
 
 	// The window shows bitmap, drawn over the whole canvas, instead of the canvas; one shown
 	// before is dropped without being copied, as the new one covers it.
@@ -60,7 +66,7 @@ public:
 	// The link to a bitmap shown goes, nothing copied.
 	void forgetShown();
 	// What the window shows: the bitmap shown, else the canvas; and the loan it lies in.
-	const host::PixelBuffer& shownPixels() const;
+	const host::PixelBuffer& shownPixels();
 	host::LentMemoryId shownMemory() const;
 };
 

@@ -21,6 +21,8 @@
 #include "run/HostView.h"
 #include "run/LiveRun.h"
 #include "run/MainScreen.h"
+
+#include <HostScreen.h>
 #include "run/PanelSession.h"
 #include "run/QuitRequest.h"
 #include "run/RunStarter.h"
@@ -96,7 +98,8 @@ public:
 		const bool fullRun = options.command == Command::Run;
 		// The panel sits on the built-in desktop wherever it shows.
 		if (live && options.command != Command::Config) {
-			showOnMainScreen(live->Desktop(), colorSpaceForDepth(live->Depth()));
+			host::setMainScreen(
+				screenShowing(wrapped(live->Desktop()), colorSpaceForDepth(live->Depth())));
 		} else {
 			host::PixelBuffer painted = screenPicture(
 				options, fullRun ? options.size : kDesktopSize, session.Image().Name());
@@ -115,6 +118,11 @@ public:
 		if (options.command != Command::Config)
 			warnOfUnreadSettings(options, state, session.SaverState());
 	}
+
+	// The main screen may wrap the display's desktop, which goes with this start.
+	~CommandStart() { host::setMainScreen(nullptr); }
+	CommandStart(const CommandStart&) = delete;
+	CommandStart& operator=(const CommandStart&) = delete;
 
 	// The main screen's size: what the display showed, or the picture painted or read for files.
 	PixelSize ScreenSize() const
@@ -178,7 +186,7 @@ runLiveFull(const Options& options, CommandStart& start, RunStarter starter)
 {
 	LiveDisplay& live = *start.live;
 	LivePlan plan;
-	plan.desktop = copyPicture(live.Desktop());
+	plan.desktop = wrapped(live.Desktop());
 	plan.space = colorSpaceForDepth(live.Depth());
 	plan.frames = live.Frames();
 	plan.makeSaver = [&start] {

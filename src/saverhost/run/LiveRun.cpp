@@ -14,6 +14,19 @@ namespace saverhost {
 
 namespace {
 
+// The area's part of the desktop at the output's size; the desktop itself, wrapped, where that
+// is the whole of it at its own size, so that the run's main screen is no copy.
+host::PixelBuffer
+partOf(const host::PixelBuffer& desktop, DesktopArea area, PixelSize screen, PixelSize size)
+{
+	const DesktopArea whole{0, 0, desktop.Width(), desktop.Height()};
+	if (area == whole && screen.width == whole.width && screen.height == whole.height
+		&& size.width == whole.width && size.height == whole.height)
+		return wrapped(desktop);
+	return desktopPart(
+		desktop, area, screen.width, screen.height, size.width, size.height);
+}
+
 // One area's saver on a thread of its own, restarted at each new size its output asks for.
 class AreaRun {
 public:
@@ -77,12 +90,11 @@ private:
 
 	RunReport RunAt(PixelSize size, int32 frames, PacerClock& clock)
 	{
-		const host::PixelBuffer part = fOwnDesktop
-			? desktopPart(*fOwnDesktop, {0, 0, fOwnDesktop->Width(), fOwnDesktop->Height()},
-				fOwnDesktop->Width(), fOwnDesktop->Height(), size.width, size.height)
-			: desktopPart(fPlan.desktop, fArea, fScreenSize.width, fScreenSize.height, size.width,
-				size.height);
-		RunPlan plan{false, frames, true, screenOf(part, fPlan.space)};
+		host::PixelBuffer part = fOwnDesktop
+			? partOf(*fOwnDesktop, {0, 0, fOwnDesktop->Width(), fOwnDesktop->Height()},
+				{fOwnDesktop->Width(), fOwnDesktop->Height()}, size)
+			: partOf(fPlan.desktop, fArea, fScreenSize, size);
+		RunPlan plan{false, frames, true, screenShowing(std::move(part), fPlan.space)};
 		std::unique_ptr<BScreenSaver> saver;
 		{
 			std::lock_guard<std::mutex> guard(fSaverLock);

@@ -16,7 +16,7 @@
 namespace saverhost {
 
 struct LivePlan {
-	host::PixelBuffer desktop; // as it was when the display was opened
+	host::PixelBuffer desktop; // as it was when the display was opened; may wrap the display's
 	color_space space = B_RGB32;
 	int32 frames = INT32_MAX;
 	// A saver of its own for every run; called from the run's thread, one call at a time.

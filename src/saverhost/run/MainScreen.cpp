@@ -39,6 +39,22 @@ screenOf(const host::PixelBuffer& picture, color_space space, std::optional<BPoi
 	return screen;
 }
 
+host::PixelBuffer
+wrapped(const host::PixelBuffer& picture)
+{
+	// A screen only reads its pixels: BScreen copies them out, never in.
+	return host::PixelBuffer::Wrap(const_cast<uint8*>(picture.Bits()), picture.Width(),
+		picture.Height(), picture.ColorSpace(), picture.BytesPerRow());
+}
+
+std::shared_ptr<host::ScreenDevice>
+screenShowing(host::PixelBuffer picture, color_space space)
+{
+	if (picture.ColorSpace() != space || !picture.IsValid())
+		return screenOf(picture, space);
+	return std::make_shared<host::FramebufferScreen>(std::move(picture));
+}
+
 void
 showOnMainScreen(const host::PixelBuffer& picture, color_space space, std::optional<BPoint> cursor)
 {

@@ -23,6 +23,13 @@ color_space colorSpaceForDepth(int32_t depth);
 std::shared_ptr<host::ScreenDevice> screenOf(const host::PixelBuffer& picture, color_space space,
 	std::optional<BPoint> cursor = std::nullopt);
 
+// The picture's pixels, wrapped: for a screen that reads them while the picture lasts.
+host::PixelBuffer wrapped(const host::PixelBuffer& picture);
+
+// The picture as a screen of the kits without a copy where it is in the screen's colour space:
+// the screen then wraps it, or owns it when it owned its memory.
+std::shared_ptr<host::ScreenDevice> screenShowing(host::PixelBuffer picture, color_space space);
+
 // Makes the picture what BScreen reads from now on: the kits' main screen, of the picture's
 // size, in the given colour space, with the pointer's arrow at cursor if there is one. The
 // picture is converted once, here (8-bit through the palette).

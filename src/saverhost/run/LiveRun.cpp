@@ -23,8 +23,7 @@ partOf(const host::PixelBuffer& desktop, DesktopArea area, PixelSize screen, Pix
 	if (area == whole && screen.width == whole.width && screen.height == whole.height
 		&& size.width == whole.width && size.height == whole.height)
 		return wrapped(desktop);
-	return desktopPart(
-		desktop, area, screen.width, screen.height, size.width, size.height);
+	return desktopPart(desktop, area, screen.width, screen.height, size.width, size.height);
 }
 
 // One area's saver on a thread of its own, restarted at each new size its output asks for.

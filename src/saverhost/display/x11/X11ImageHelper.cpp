@@ -102,8 +102,8 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 		// grabs the screen itself, which waits a third of a second for the screen to settle.
 		if (const std::optional<Pixmap> screenshot = screenshotPixmap(connection, window)) {
 			const unsigned long id = *screenshot;
-			XChangeProperty(display, stand, connection.Intern("_SCREENSAVER_SCREENSHOT"),
-				XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+			XChangeProperty(display, stand, connection.Intern("_SCREENSAVER_SCREENSHOT"), XA_PIXMAP,
+				32, PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
 		}
 	}
 	const Window target = stand != None ? stand : window;

@@ -1,3 +1,4 @@
+// Each pixel's angle and depth folded into one linear texture position.
 #include "Fold.h"
 
 #include <algorithm>

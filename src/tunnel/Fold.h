@@ -1,3 +1,4 @@
+// Each pixel's angle and depth folded into one linear texture position.
 #ifndef TUNNEL_FOLD_H
 #define TUNNEL_FOLD_H
 

@@ -1,3 +1,4 @@
+// The start's folded index table, made in bands on the worker pool.
 #include "IndexTable.h"
 
 #include "Tables.h"

@@ -1,3 +1,4 @@
+// The start's index table, made in bands on the worker pool with no depth table.
 #ifndef TUNNEL_INDEX_TABLE_H
 #define TUNNEL_INDEX_TABLE_H
 

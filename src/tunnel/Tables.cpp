@@ -1,3 +1,4 @@
+// The angle and depth tables, row by row from the quadrant rows, and folded as they are made.
 #include "Tables.h"
 
 #include "Fold.h"

@@ -1,3 +1,4 @@
+// The angle and depth tables of a geometry, whole or a few rows at a time.
 #ifndef TUNNEL_TABLES_H
 #define TUNNEL_TABLES_H
 

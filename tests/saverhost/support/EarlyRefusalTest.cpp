@@ -95,6 +95,9 @@ writePngHeader(const fs::path& path, uint32_t width, uint32_t height)
 // before the picture is decoded or the desktop painted: never an allocation failing halfway.
 TEST(EarlyRefusalTest, ARunTooLargeForTheMemoryIsRefusedBeforeItsScreenIsMade)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+	GTEST_SKIP() << "a sanitizer reserves its shadow memory beyond any address-space limit";
+#endif
 	const RefusalCase cases[] = {
 		{"a picture", [](const fs::path& work) { writePngHeader(work / "big.png", 16000, 16000); },
 			{"--screen", "big.png"},

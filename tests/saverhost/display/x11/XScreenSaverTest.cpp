@@ -86,6 +86,22 @@ programsOnDisplay(const std::filesystem::path& program, const std::string& displ
 	return found;
 }
 
+// Whether the process has set a handler of its own for SIGTERM, within timeout.
+bool
+catchesSigterm(pid_t pid, std::chrono::milliseconds timeout)
+{
+	const auto deadline = std::chrono::steady_clock::now() + timeout;
+	do {
+		const std::string status = fileText("/proc/" + std::to_string(pid) + "/status");
+		const size_t at = status.find("SigCgt:");
+		if (at != std::string::npos
+			&& (std::stoull(status.substr(at + 7, 17), nullptr, 16) >> (SIGTERM - 1) & 1) != 0)
+			return true;
+		std::this_thread::sleep_for(20ms);
+	} while (std::chrono::steady_clock::now() < deadline);
+	return false;
+}
+
 // How a program the daemon started ended: "exit N" or "signal N", or, when the daemon reaped
 // it, the daemon's line about it; empty when it did not end in time. The daemon's graphics
 // process leaves as soon as it has sent its programs SIGTERM, so that they pass to this
@@ -425,6 +441,9 @@ TEST(XScreenSaverDaemon, RunsTheProgramThatXScreenSaverInstallAdded)
 		programs = programsOnDisplay(saverhostProgram(), server.Name());
 	}
 	ASSERT_EQ(programs.size(), 1u) << "the daemon did not run the added program; " << daemon->Log();
+	// A SIGTERM that comes before the program has taken the signal ends it as it ends any
+	// program; unblanking is tried once it has.
+	EXPECT_TRUE(catchesSigterm(programs.front(), 10s)) << daemon->Log();
 	ASSERT_EQ(daemon->Command("-deactivate", 5s), 0) << daemon->Log();
 	EXPECT_EQ(endOf(programs.front(), 5s, folder / "daemon.log"), "exit 0") << daemon->Log();
 }

@@ -1,3 +1,4 @@
+// A thread per area with its runner, view and saver, restarted on resizes, areas followed.
 #include "run/LiveRun.h"
 
 #include "run/HostView.h"

@@ -1,3 +1,4 @@
+// A full run on a live display: a saver on every monitor at once, following the monitors.
 #ifndef SAVERHOST_LIVE_RUN_H
 #define SAVERHOST_LIVE_RUN_H
 

@@ -1,3 +1,4 @@
+// Depths mapped to colour spaces, and a picture taken over or converted once into the screen.
 #include "run/MainScreen.h"
 
 #include "support/Failure.h"

@@ -1,3 +1,4 @@
+// A picture made the kits' main screen at a depth, with the pointer's arrow if asked.
 #ifndef SAVERHOST_MAIN_SCREEN_H
 #define SAVERHOST_MAIN_SCREEN_H
 

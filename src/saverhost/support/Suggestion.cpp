@@ -1,3 +1,4 @@
+// The likeliest intended name by edit distance, adjacent swaps counted as one.
 #include "support/Suggestion.h"
 
 #include <algorithm>

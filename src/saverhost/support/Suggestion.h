@@ -1,3 +1,4 @@
+// The name a mistyped word most likely meant, among the ones the program knows.
 #ifndef SAVERHOST_SUGGESTION_H
 #define SAVERHOST_SUGGESTION_H
 

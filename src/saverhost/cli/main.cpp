@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <malloc.h>
 
 namespace {
 
@@ -57,6 +58,12 @@ standardOutputWritten()
 int
 main(int argc, char** argv)
 {
+	// Every frame-sized buffer in memory of its own, given back to the system when freed. By
+	// default the C library raises the size it maps memory for to that of the largest block
+	// freed: after the first frame-sized block (the X server's reply with the desktop) the
+	// rest came from its heaps, which keep a freed block resident. A run's index table, freed
+	// first at the stop, then stayed while the window copied the last frame into its canvas.
+	mallopt(M_MMAP_THRESHOLD, 1 << 20);
 	// Under an XScreenSaver program's name, the messages, the help and the version say that name.
 	setProgramName(programNameFrom(argc > 0 ? argv[0] : nullptr));
 	const int exitCode = runProgram(argc, argv);

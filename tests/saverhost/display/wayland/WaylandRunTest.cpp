@@ -302,7 +302,10 @@ TEST(WaylandRun, ASecondSaverTheIdleDaemonStartsTakesTheFirstsPlaceAndAKeyEndsIt
 	ASSERT_TRUE(eventually(
 		[&] { return textOf(folder / "saverhost.log").find("Drew") != std::string::npos; }, 10s))
 		<< "the first saver outlived its cover; " << logOf(folder);
-	EXPECT_EQ(saversInGroup(swayidle.Pid()), 1) << logOf(folder);
+	// The first has said its report; it is gone once it has exited, and a saver's copy of the
+	// desktop (grim, not yet started in the child it forks) has gone too.
+	EXPECT_TRUE(eventually([&] { return saversInGroup(swayidle.Pid()) == 1; }))
+		<< saversInGroup(swayidle.Pid()) << " savers; " << logOf(folder);
 	// The second copied the first's tunnel for its desktop, so its frames are its own; that
 	// they come is what tells it shows.
 	const host::PixelBuffer shown = sway.Screenshot();

@@ -10,23 +10,15 @@
 # folder in PATH.
 # Usage: bench/first-frame.sh [BUILD_DIR [SIZE [RUNS]]]   (3840x2160, 5 runs; prints the medians)
 set -euo pipefail
+. "$(dirname "$0")/live-common.sh"
 build=$(realpath "${1:-build}")
 size=${2:-3840x2160}
 runs=${3:-5}
 probe=$build/bin/first-frame-probe
 program=$build/bin/saverhost
 yardstick=/usr/libexec/xscreensaver/rotzoomer
-for tool in Xvfb "$probe" "$program" "$yardstick"; do
-	command -v "$tool" >/dev/null \
-		|| { echo "first-frame.sh: $tool is missing (scripts/deps.sh x11)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-server=
-cleanup() {
-	[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-	rm -rf "$work"
-}
-trap cleanup EXIT
+requireTools first-frame.sh --hint "scripts/deps.sh x11" Xvfb "$probe" "$program" "$yardstick"
+makeScratch
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -ac -noreset 2>/dev/null &

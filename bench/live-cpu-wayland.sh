@@ -8,6 +8,7 @@
 #   frames of the two runs: 100 and 600; outputs: 1920x1080x1 3840x2160x1 3840x2160x2
 # Sway refuses to run as root: from root it runs as kiv-test (scripts/test-user.sh).
 set -euo pipefail
+. "$(dirname "$0")/live-common.sh"
 build=$(realpath "${1:-build}")
 short=${2:-100}
 long=${3:-600}
@@ -15,27 +16,14 @@ shift $(($# < 3 ? $# : 3))
 outputs=("$@")
 [ ${#outputs[@]} -gt 0 ] || outputs=(1920x1080x1 3840x2160x1 3840x2160x2)
 program=$build/bin/saverhost
-for tool in sway grim "$program"; do
-	command -v "$tool" >/dev/null || { echo "live-cpu-wayland.sh: $tool is missing" >&2; exit 1; }
-done
+requireTools live-cpu-wayland.sh sway grim "$program"
 asUser=()
 if [ "$(id -u)" -eq 0 ]; then
 	id kiv-test >/dev/null 2>&1 || { echo "live-cpu-wayland.sh: run scripts/test-user.sh" >&2; exit 1; }
 	asUser=(setpriv --reuid=kiv-test --regid=kiv-test --clear-groups)
 fi
-work=$(mktemp -d)
+makeScratch
 chmod 0711 "$work" # the compositor's account reaches its own folder in it
-server=
-cleanup() {
-	[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-	rm -rf "$work"
-}
-trap cleanup EXIT
-
-# CPU seconds a process has used, from the scheduler's nanoseconds.
-cpuOf() {
-	awk '{ printf "%.6f", $1 / 1e9 }' "/proc/$1/schedstat"
-}
 
 # Client and compositor CPU seconds of a run of $1 frames.
 runOn() {

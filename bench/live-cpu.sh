@@ -11,6 +11,7 @@
 #   frames of the two runs: 100 and 600; sizes: 1280x800x24 1920x1080x24 3840x2160x24 1280x800x16
 # KIV_TUNNEL_THREADS is passed on: =1 runs every frame on one thread, as the benchmark does.
 set -euo pipefail
+. "$(dirname "$0")/live-common.sh"
 build=$(realpath "${1:-build}")
 short=${2:-100}
 long=${3:-600}
@@ -19,26 +20,8 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1280x800x24 1920x1080x24 3840x2160x24 1280x800x16)
 program=$build/bin/saverhost
 bench=$build/bin/tunnel-bench
-for tool in Xvfb "$program" "$bench"; do
-	command -v "$tool" >/dev/null || { echo "live-cpu.sh: $tool is missing" >&2; exit 1; }
-done
-work=$(mktemp -d)
-server=
-cleanup() {
-	[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-	rm -rf "$work"
-}
-trap cleanup EXIT
-
-# CPU seconds a process has used: the scheduler's nanoseconds where the kernel keeps them, else
-# user and system time in clock ticks.
-cpuOf() {
-	if [ -r "/proc/$1/schedstat" ]; then
-		awk '{ printf "%.6f", $1 / 1e9 }' "/proc/$1/schedstat"
-	else
-		awk -v tick="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / tick }' "/proc/$1/stat"
-	fi
-}
+requireTools live-cpu.sh Xvfb "$program" "$bench"
+makeScratch
 
 # Client and server CPU seconds of a run of $1 frames on display $2.
 runOn() {

@@ -7,6 +7,7 @@
 # Usage: bench/live-memory.sh [BUILD_DIR [FRAMES [RUNS [WIDTHxHEIGHT...]]]]
 #   (300 frames, 3 runs; 1920x1080 3840x2160 7680x4320)
 set -euo pipefail
+. "$(dirname "$0")/live-common.sh"
 build=$(realpath "${1:-build}")
 frames=${2:-300}
 runs=${3:-3}
@@ -15,16 +16,8 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160 7680x4320)
 program=$build/bin/saverhost
 helperDir=/usr/libexec/xscreensaver
-for tool in Xvfb "$program" "$helperDir/xscreensaver-getimage"; do
-	command -v "$tool" >/dev/null || { echo "live-memory.sh: $tool is missing" >&2; exit 1; }
-done
-work=$(mktemp -d)
-server=
-cleanup() {
-	[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-	rm -rf "$work"
-}
-trap cleanup EXIT
+requireTools live-memory.sh Xvfb "$program" "$helperDir/xscreensaver-getimage"
+makeScratch
 export XDG_CONFIG_HOME=$work/config HOME=$work PATH=$helperDir:$PATH
 printf 'grabDesktopImages:\tTrue\ngrabVideoFrames:\tFalse\nchooseRandomImages:\tFalse\n' \
 	>"$HOME/.xscreensaver"

@@ -1,6 +1,7 @@
 // Loading the add-on with its settings, and storing them back.
 #include "addon/AddOnSession.h"
 
+#include "addon/StateSettings.h"
 #include "support/Failure.h"
 #include "support/Warning.h"
 
@@ -47,11 +48,18 @@ AddOnSession::CreateSaver(BMessage state)
 {
 	const bool first = fSaver == nullptr;
 	fSaver = fImage.Instantiate(&state);
-	if (first && fStore && !fState.IsEmpty() && !sharesAnEntry(fState, SaverState())) {
-		warn(fStore->File().string() + ": holds none of the entries " + fImage.Name()
-			+ " keeps, so it is likely another add-on's; using the add-on's defaults (the file is "
-			  "kept aside at the next save)");
-		fStore->KeepAsideAtNextSave();
+	// What the saver keeps tells what of the stored state it read: nothing of a file that is
+	// another add-on's, and no entry stored under another type.
+	if (first && fStore && !fState.IsEmpty()) {
+		const BMessage kept = SaverState();
+		if (!sharesAnEntry(fState, kept)) {
+			warn(fStore->File().string() + ": holds none of the entries " + fImage.Name()
+				+ " keeps, so it is likely another add-on's; using the add-on's defaults (the file "
+				  "is kept aside at the next save)");
+			fStore->KeepAsideAtNextSave();
+		}
+		for (const std::string& line : mistypedStoredEntries(fState, kept))
+			warn(line);
 	}
 	return *fSaver;
 }

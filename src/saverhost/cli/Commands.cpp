@@ -109,12 +109,9 @@ public:
 				fullRun ? builtInPointer(options, fPaintedSize) : std::nullopt);
 		}
 		state = session.StoredState();
-		const BMessage stored = state;
 		if (options.command != Command::Config)
 			applySettings(state, options.settings);
 		session.CreateSaver(state);
-		for (const std::string& line : mistypedStoredEntries(stored, session.SaverState()))
-			warn(line);
 		if (options.command != Command::Config)
 			warnOfUnreadSettings(options, state, session.SaverState());
 	}

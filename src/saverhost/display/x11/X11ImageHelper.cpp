@@ -3,8 +3,6 @@
 
 #include "display/x11/X11DesktopGrab.h"
 
-#include <X11/Xatom.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -82,9 +80,10 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 	connection.TakeError();
 	if (!XGetWindowAttributes(display, window, &attributes) || connection.TakeError())
 		return {std::nullopt, "the window " + hexId(window) + " is gone"};
-	// The helper takes the desktop from the daemon's screenshot of a window XScreenSaver made;
-	// for any other window it maps and raises it and grabs the screen under it, which would map
-	// a window not ours to map, or grab what the window shows. It is given a window of ours
+	// The helper takes the desktop from the daemon's screenshot of the window it is given (the
+	// root too), which is quick; for a window without one it maps and raises it and grabs the
+	// screen under it, once the screen has settled, which would map a window not ours to map, or
+	// grab what the window shows. It is given a window of ours
 	// instead, over the same part of the screen and transparent until something draws there.
 	Window stand = None;
 	if (!screenshotPixmap(connection, window)) {
@@ -98,13 +97,6 @@ imageFromHelper(X11Connection& connection, Window window, const std::filesystem:
 		stand = XCreateWindow(display, connection.Root(), x, y, unsigned(attributes.width),
 			unsigned(attributes.height), 0, CopyFromParent, InputOutput, CopyFromParent,
 			CWOverrideRedirect | CWBackPixmap, &see);
-		// The helper takes the daemon's screenshot from the window it is given; without one it
-		// grabs the screen itself, which waits a third of a second for the screen to settle.
-		if (const std::optional<Pixmap> screenshot = screenshotPixmap(connection, window)) {
-			const unsigned long id = *screenshot;
-			XChangeProperty(display, stand, connection.Intern("_SCREENSAVER_SCREENSHOT"), XA_PIXMAP,
-				32, PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
-		}
 	}
 	const Window target = stand != None ? stand : window;
 	const Pixmap pixmap = XCreatePixmap(display, window, unsigned(attributes.width),

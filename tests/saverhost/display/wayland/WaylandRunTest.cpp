@@ -31,15 +31,26 @@ constexpr int kHeight = 120;
 // The saver's tick in a full run.
 constexpr auto kTick = 10ms;
 
+// How the host program runs beside the compositor, whoever starts it: with its settings in
+// folder/config and what it prints in folder/saverhost.log.
+ChildProcess::Options
+saverhostOptions(const SwayServer& sway, const TempFolder& folder)
+{
+	ChildProcess::Options options;
+	options.environment = sway.Environment();
+	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	options.unset = {"DISPLAY"};
+	options.output = folder / "saverhost.log";
+	return options;
+}
+
 std::unique_ptr<ChildProcess>
 startSaverhost(const SwayServer& sway, const TempFolder& folder,
 	const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
 {
 	std::vector<std::string> argv = {saverhostProgram().string()};
 	argv.insert(argv.end(), args.begin(), args.end());
-	ChildProcess::Options options;
-	options.environment = sway.Environment();
-	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+	ChildProcess::Options options = saverhostOptions(sway, folder);
 	// The test's own entries replace the compositor's of the same name.
 	for (const std::string& entry : environment) {
 		const std::string name = entry.substr(0, entry.find('=') + 1);
@@ -47,8 +58,6 @@ startSaverhost(const SwayServer& sway, const TempFolder& folder,
 			[&](const std::string& given) { return given.rfind(name, 0) == 0; });
 		options.environment.push_back(entry);
 	}
-	options.unset = {"DISPLAY"};
-	options.output = folder / "saverhost.log";
 	return std::make_unique<ChildProcess>(argv, options);
 }
 
@@ -247,13 +256,8 @@ TEST(WaylandRun, SwayidleStartsTheRunWhenTheDeskIsIdleAndAKeyEndsIt)
 	VncInput input(sway);
 	input.LetPointerRest();
 	// The line the README gives, with a second of idleness instead of five minutes.
-	ChildProcess::Options options;
-	options.environment = sway.Environment();
-	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-	options.unset = {"DISPLAY"};
-	options.output = folder / "saverhost.log";
-	ChildProcess swayidle(
-		{"swayidle", "timeout", "1", "'" + saverhostProgram().string() + "' run"}, options);
+	ChildProcess swayidle({"swayidle", "timeout", "1", "'" + saverhostProgram().string() + "' run"},
+		saverhostOptions(sway, folder));
 
 	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
 		<< "the idle daemon did not start the tunnel; " << logOf(folder);
@@ -287,15 +291,11 @@ TEST(WaylandRun, ASecondSaverTheIdleDaemonStartsTakesTheFirstsPlaceAndAKeyEndsIt
 	const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 400);
 	VncInput input(sway);
 	input.LetPointerRest();
-	ChildProcess::Options options;
-	options.environment = sway.Environment();
-	options.environment.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-	options.unset = {"DISPLAY"};
-	options.output = folder / "saverhost.log";
 	// Two timeouts, as a desk with a saver and a locker's or a second saver's line has: the
 	// second covers the outputs while the first still runs.
 	const std::string command = "'" + saverhostProgram().string() + "' run";
-	ChildProcess swayidle({"swayidle", "timeout", "1", command, "timeout", "2", command}, options);
+	ChildProcess swayidle({"swayidle", "timeout", "1", command, "timeout", "2", command},
+		saverhostOptions(sway, folder));
 
 	ASSERT_TRUE(waitForFrameOn(sway, "HEADLESS-1", frames, 10s))
 		<< "the idle daemon did not start the tunnel; " << logOf(folder);

@@ -25,6 +25,23 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 // The saver's tick in a full run.
 constexpr auto kTick = 10ms;
+
+// A virtual screen that shows the test desktop on its root, and the frames a headless run
+// draws of that desktop.
+struct DesktopOnRoot {
+	explicit DesktopOnRoot(int frameCount) :
+		frames(headlessFrames(folder.Path(), desktop, frameCount))
+	{
+		showOnRoot(display, desktop);
+	}
+
+	XvfbServer server{kWidth, kHeight};
+	TempFolder folder;
+	Display* display = server.Dpy();
+	const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
+	const std::vector<host::PixelBuffer> frames;
+};
+
 void
 setScreenshot(Display* display, Window window, Pixmap pixmap)
 {
@@ -72,12 +89,8 @@ TEST(LiveRun, TheFirstFrameShowsTheDesktopThroughTheTunnelAsTheHeadlessRunComput
 
 TEST(LiveRun, CoversTheScreenWithFramesAtTheTickUntilAKeyIsPressed)
 {
-	XvfbServer server(kWidth, kHeight);
-	TempFolder folder;
-	Display* display = server.Dpy();
-	const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
-	const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 400);
-	showOnRoot(display, desktop);
+	DesktopOnRoot screen(400);
+	auto& [server, folder, display, desktop, frames] = screen;
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"run"});
 
 	ASSERT_TRUE(waitForFrame(display, server.Root(), frames, 5s))
@@ -186,12 +199,8 @@ TEST(LiveRun, AHandedWindowsRunEndsCleanlyOnSigtermOrWhenTheWindowGoes)
 
 TEST(LiveRun, OnTheRootWindowItDrawsTheTunnelThereAndLeavesTheDesktopAsItWas)
 {
-	XvfbServer server(kWidth, kHeight);
-	TempFolder folder;
-	Display* display = server.Dpy();
-	const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
-	const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 300);
-	showOnRoot(display, desktop);
+	DesktopOnRoot screen(300);
+	auto& [server, folder, display, desktop, frames] = screen;
 	std::unique_ptr<ChildProcess> saverhost = startSaverhost(server, folder.Path(), {"-root"});
 
 	EXPECT_TRUE(waitForFrame(display, server.Root(), frames, 5s)) << logOf(folder);
@@ -206,12 +215,8 @@ TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 	enum class Hide { Unmap, Cover };
 	for (Hide hide : {Hide::Unmap, Hide::Cover}) {
 		SCOPED_TRACE(hide == Hide::Unmap ? "unmapped" : "covered");
-		XvfbServer server(kWidth, kHeight);
-		TempFolder folder;
-		Display* display = server.Dpy();
-		const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
-		const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 300);
-		showOnRoot(display, desktop);
+		DesktopOnRoot screen(300);
+		auto& [server, folder, display, desktop, frames] = screen;
 		const Window window = makeTestWindow(display, 0, 0, kWidth, kHeight, false);
 		std::unique_ptr<ChildProcess> saverhost
 			= startSaverhost(server, folder.Path(), {"--window-id", hexId(window)});
@@ -244,12 +249,8 @@ TEST(LiveRun, AWindowThatCannotBeSeenHoldsTheRunBack)
 
 TEST(LiveRun, FpsShowsTheFrameRateAndLoadOverTheFrames)
 {
-	XvfbServer server(kWidth, kHeight);
-	TempFolder folder;
-	Display* display = server.Dpy();
-	const host::PixelBuffer desktop = testDesktop(kWidth, kHeight);
-	const std::vector<host::PixelBuffer> frames = headlessFrames(folder.Path(), desktop, 300);
-	showOnRoot(display, desktop);
+	DesktopOnRoot screen(300);
+	auto& [server, folder, display, desktop, frames] = screen;
 	const Window window = makeTestWindow(display, 0, 0, kWidth, kHeight, false);
 	std::unique_ptr<ChildProcess> saverhost
 		= startSaverhost(server, folder.Path(), {"-window-id", hexId(window), "-fps"});

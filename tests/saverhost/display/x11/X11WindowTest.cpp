@@ -49,6 +49,16 @@ settle(X11Window& window, Display* testDisplay)
 		window.WaitForEvents(10000);
 }
 
+// A window of the test's, mapped over the whole screen and taken over by the class, and the
+// frame it is given to show.
+struct AdoptedWindow {
+	XvfbServer server{kWidth, kHeight};
+	const Window handed = makeMappedWindow(server.Dpy(), 0, 0, kWidth, kHeight, true);
+	X11Connection connection{server.Name().c_str()};
+	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
+	const host::PixelBuffer frame = testDesktop(kWidth, kHeight);
+};
+
 bool
 showsScaled(const host::PixelBuffer& shot, const host::PixelBuffer& frame)
 {
@@ -120,11 +130,8 @@ TEST(X11Window, ScalesFramesToTheWindowAndFollowsItsSize)
 
 TEST(X11Window, DrawsNothingWhileUnmappedOrCovered)
 {
-	XvfbServer server(kWidth, kHeight);
-	const Window handed = makeMappedWindow(server.Dpy(), 0, 0, kWidth, kHeight, true);
-	X11Connection connection(server.Name().c_str());
-	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
-	const host::PixelBuffer frame = testDesktop(kWidth, kHeight);
+	AdoptedWindow adopted;
+	auto& [server, handed, connection, window, frame] = adopted;
 	ASSERT_TRUE(window->Show(frame));
 
 	XUnmapWindow(server.Dpy(), handed);
@@ -150,11 +157,8 @@ TEST(X11Window, DrawsNothingWhileUnmappedOrCovered)
 
 TEST(X11Window, EndsWhenTheHandedWindowIsDestroyed)
 {
-	XvfbServer server(kWidth, kHeight);
-	const Window handed = makeMappedWindow(server.Dpy(), 0, 0, kWidth, kHeight, true);
-	X11Connection connection(server.Name().c_str());
-	std::unique_ptr<X11Window> window = X11Window::Adopt(connection, handed);
-	const host::PixelBuffer frame = testDesktop(kWidth, kHeight);
+	AdoptedWindow adopted;
+	auto& [server, handed, connection, window, frame] = adopted;
 	ASSERT_TRUE(window->Show(frame));
 
 	XDestroyWindow(server.Dpy(), handed);

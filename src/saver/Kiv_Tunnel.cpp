@@ -85,6 +85,7 @@ Kiv_SS::Kiv_SS(BMessage* message, image_id image) :
 	fSrc32(NULL),
 	fDst32(NULL),
 	fAngleMap(NULL),
+	fDepthMap(NULL),
 	fPool(NULL),
 	fFrameThreads(1),
 	fTurnStep(0),
@@ -225,6 +226,9 @@ Kiv_SS::startFull(BView* view)
 	fAngleMap = new (std::nothrow) int32[entries];
 	if (fAngleMap == NULL)
 		return B_ERROR;
+	fDepthMap = new (std::nothrow) int32[entries];
+	if (fDepthMap == NULL)
+		return B_ERROR;
 
 	const ::tunnel::ThreadPlan threads = ::tunnel::planThreads(int64(entries));
 	fPool = new ::tunnel::WorkerPool(std::max(threads.start, threads.frame));
@@ -253,6 +257,8 @@ Kiv_SS::releaseRun()
 	fIcon = NULL;
 	delete[] fAngleMap;
 	fAngleMap = NULL;
+	delete[] fDepthMap;
+	fDepthMap = NULL;
 	delete fPool;
 	fPool = NULL;
 	delete fFrameBitmap;
@@ -296,6 +302,8 @@ Kiv_SS::makeAll()
 	}
 	// Each angle entry holds its pixel's linear position in the texture, the depth folded in row
 	// by row as it was made: the run's motion is one offset that all pixels share.
+	delete[] fDepthMap;
+	fDepthMap = NULL;
 	// Tables that could not be filled are no tables: no frame is drawn from them.
 	if (!made) {
 		delete[] fAngleMap;

@@ -58,7 +58,11 @@ private:
 	uint32* fSrc32;
 	uint32* fDst32;
 	int32* fAngleMap;
-	// Needed only to fold fAngleMap, and released once the start has done so.
+	// The texture row of each pixel. The start folds each row's depths into fAngleMap as it makes
+	// them, so this array is never written and its pages never come in; it is taken with
+	// fAngleMap all the same, so that a start fails where both tables would not fit, and released
+	// once the fold is done.
+	int32* fDepthMap;
 	// The run's threads, from the start to the stop, and how many of them render a frame.
 	::tunnel::WorkerPool* fPool;
 	int32 fFrameThreads;
